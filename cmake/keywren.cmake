@@ -1,0 +1,24 @@
+# Helpers shared by every room's CMakeLists.txt.
+
+# keywren_test(NAME SOURCES... LIBS lib...)
+# One GoogleTest binary; each test case becomes a CTest test.
+function(keywren_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# keywren_fuzz(NAME SOURCE LIBS lib...)
+# A libFuzzer target; scripts/test runs each one for a bounded time.
+function(keywren_fuzz name)
+  if(NOT name MATCHES "_fuzz$")
+    message(FATAL_ERROR "fuzz target names end in _fuzz (scripts/test finds them by it): ${name}")
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzz_all ${name})
+endfunction()

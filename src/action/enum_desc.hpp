@@ -1,0 +1,37 @@
+#pragma once
+// Enum descriptors: the one description of every enum's names and values.
+// Readers, writers, the schema text and every lookup walk these tables.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace keywren::action {
+
+struct EnumValue {
+  std::string_view name;  // exactly as written in configuration files and requests
+  std::int64_t value;     // the integer value (not always the position)
+};
+
+struct EnumDesc {
+  std::string_view name;             // the enum's type name, as the schema text shows it
+  std::span<const EnumValue> values;  // declaration order
+  std::uint8_t bits;                  // width of the integer that holds it (8, 16, 32)
+  bool is_signed;
+};
+
+// Name to value, byte for byte with case.
+constexpr std::optional<std::int64_t> enum_value(const EnumDesc& d, std::string_view name) noexcept {
+  for (const EnumValue& v : d.values)
+    if (v.name == name) return v.value;
+  return std::nullopt;
+}
+
+// Value to name; empty when the value is not declared.
+constexpr std::string_view enum_name(const EnumDesc& d, std::int64_t value) noexcept {
+  for (const EnumValue& v : d.values)
+    if (v.value == value) return v.name;
+  return {};
+}
+
+}  // namespace keywren::action

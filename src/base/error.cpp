@@ -1,0 +1,47 @@
+#include "base/error.hpp"
+
+#include <array>
+#include <cerrno>
+
+namespace keywren {
+namespace {
+
+constexpr std::array kNames = {
+    std::string_view{"None"},
+#define KEYWREN_ERROR(name) std::string_view{#name},
+#include "base/error_names.def"
+#undef KEYWREN_ERROR
+};
+
+}  // namespace
+
+std::string_view error_name(Error e) noexcept {
+  auto i = static_cast<std::size_t>(e);
+  return i < kNames.size() ? kNames[i] : std::string_view{"Unexpected"};
+}
+
+Error error_from_name(std::string_view name) noexcept {
+  for (std::size_t i = 1; i < kNames.size(); ++i)
+    if (kNames[i] == name) return static_cast<Error>(i);
+  return Error::None;
+}
+
+Error error_from_errno(int err) noexcept {
+  switch (err) {
+    case 0: return Error::None;
+    case ENOENT: return Error::FileNotFound;
+    case EEXIST: return Error::PathAlreadyExists;
+    case EACCES:
+    case EPERM: return Error::AccessDenied;
+    case ENOTDIR: return Error::NotDir;
+    case EISDIR: return Error::IsDir;
+    case ENAMETOOLONG: return Error::NameTooLong;
+    case ENOMEM: return Error::OutOfMemory;
+    case ENOSPC: return Error::NoSpaceLeft;
+    case EFBIG: return Error::FileTooBig;
+    case EAGAIN: return Error::SystemResources;
+    default: return Error::Unexpected;
+  }
+}
+
+}  // namespace keywren
