@@ -1,0 +1,17 @@
+#pragma once
+// Stands for the keychain: small protected values by name. The simulation keeps each in a file
+// of mode 0600 inside a folder of mode 0700 (see sim.hpp for where).
+#include <string>
+#include <string_view>
+
+#include "base/error.hpp"
+
+namespace keywren::platform::secrets {
+
+// FileNotFound when nothing is stored under the name; NameTooLong/InvalidCharacter for a name
+// that is not one plain file name.
+Result<std::string> read(std::string_view name);
+Result<void> write(std::string_view name, std::string_view value);
+Result<void> remove(std::string_view name);
+
+}  // namespace keywren::platform::secrets
