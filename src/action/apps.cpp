@@ -37,7 +37,7 @@ const AppInfo* info(App app) noexcept {
 
 }  // namespace
 
-const action::EnumDesc App_desc{"App", kApps, 8, false};
+constinit const action::EnumDesc App_desc{"App", kApps, 8, false};
 
 std::string_view app_name(App app) noexcept {
   return action::enum_name(App_desc, static_cast<std::int64_t>(app));

@@ -60,7 +60,7 @@ static_assert(table_is_sound());
 
 }  // namespace
 
-const ::keywren::action::EnumDesc Code_desc{"event_tap.keys.Code", kKeys, 16, false};
+constinit const ::keywren::action::EnumDesc Code_desc{"event_tap.keys.Code", kKeys, 16, false};
 
 std::optional<Code> key_from_code(std::uint32_t code) noexcept {
   if (code >= kCodeSpace || kIndexByCode[code] < 0) return std::nullopt;

@@ -8,7 +8,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_FILE_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.File.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.File.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -20,7 +20,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_EDIT_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Edit.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Edit.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -32,7 +32,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_VIEW_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.View.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.View.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -44,7 +44,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_TRACK_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Track.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Track.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -56,7 +56,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_CLIP_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Clip.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Clip.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -68,7 +68,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_EVENT_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Event.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Event.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -80,7 +80,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_OPTIONS_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Options.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Options.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -92,7 +92,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_SETUP_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Setup.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Setup.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -104,7 +104,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_MENUBAR_WINDOW_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Window.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menubar.Window.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_POPUP_TRACKLIST_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.TrackList.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.TrackList.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -20,7 +20,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_POPUP_GROUPLIST_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.GroupList.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.GroupList.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -32,7 +32,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_POPUP_CLIPLIST_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.ClipList.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.ClipList.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -44,7 +44,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_POPUP_CLIPFILTER_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.ClipFilter.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.ClipFilter.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -56,7 +56,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_POPUP_TRACKNAME_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.TrackName.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.TrackName.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }
@@ -68,7 +68,7 @@ namespace {
 constexpr ::keywren::action::EnumValue kValues[] = {KEYWREN_POPUP_NUDGEVALUE_ITEMS(KEYWREN_OPTION)};
 #undef KEYWREN_OPTION
 }  // namespace
-const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.NudgeValue.Item", kValues, 8, false};
+constinit const ::keywren::action::EnumDesc Item_desc{"protools.menus.menus.NudgeValue.Item", kValues, 8, false};
 std::string_view tag_name(Item item) noexcept {
   return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));
 }

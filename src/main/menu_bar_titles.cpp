@@ -29,7 +29,7 @@ MenuBarTitlePath row_path(std::size_t menu, Item item) noexcept {
 
 }  // namespace
 
-const std::array<std::span<const MenuBarRow>, kMenuBarMenuCount> menu_bar_title_paths{
+constinit const std::array<std::span<const MenuBarRow>, kMenuBarMenuCount> menu_bar_title_paths{
     kFile, kEdit, kView, kTrack, kClip, kEvent, kOptions, kSetup, kWindow};
 
 std::optional<MenuBarTitlePath> menu_bar_title_path(std::size_t menu, std::size_t item) noexcept {
