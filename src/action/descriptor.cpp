@@ -1,0 +1,152 @@
+#include "action/descriptor.hpp"
+
+#include <cstring>
+#include <limits>
+
+namespace keywren::action {
+namespace {
+
+template <class T>
+T load(const void* p) noexcept {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class T>
+void store(void* p, T v) noexcept {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Integers and enums share the storage rule: width and signedness from the descriptor.
+std::int64_t load_integer(std::uint8_t bits, bool is_signed, const void* p) noexcept {
+  switch (bits) {
+    case 8: return is_signed ? load<std::int8_t>(p) : load<std::uint8_t>(p);
+    case 16: return is_signed ? load<std::int16_t>(p) : load<std::uint16_t>(p);
+    case 32: return is_signed ? load<std::int32_t>(p) : load<std::uint32_t>(p);
+    default: return load<std::int64_t>(p);
+  }
+}
+
+void store_integer(std::uint8_t bits, void* p, std::int64_t v) noexcept {
+  switch (bits) {
+    case 8: store(p, static_cast<std::uint8_t>(v)); break;
+    case 16: store(p, static_cast<std::uint16_t>(v)); break;
+    case 32: store(p, static_cast<std::uint32_t>(v)); break;
+    default: store(p, v); break;
+  }
+}
+
+}  // namespace
+
+int find_field(const RecordDesc& r, std::string_view name) noexcept {
+  for (std::size_t i = 0; i < r.fields.size(); ++i)
+    if (r.fields[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int find_variant(const UnionDesc& u, std::string_view name) noexcept {
+  for (std::size_t i = 0; i < u.variants.size(); ++i)
+    if (u.variants[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool read_bool(const TypeDesc&, const void* p) noexcept { return load<bool>(p); }
+void write_bool(const TypeDesc&, void* p, bool v) noexcept { store(p, v); }
+
+std::int64_t int_min(const TypeDesc& t) noexcept {
+  if (!t.is_signed) return 0;
+  return t.bits >= 64 ? std::numeric_limits<std::int64_t>::min() : -(std::int64_t{1} << (t.bits - 1));
+}
+
+std::int64_t int_max(const TypeDesc& t) noexcept {
+  if (t.bits >= 64) return std::numeric_limits<std::int64_t>::max();
+  return t.is_signed ? (std::int64_t{1} << (t.bits - 1)) - 1 : (std::int64_t{1} << t.bits) - 1;
+}
+
+std::int64_t read_int(const TypeDesc& t, const void* p) noexcept { return load_integer(t.bits, t.is_signed, p); }
+
+bool write_int(const TypeDesc& t, void* p, std::int64_t v) noexcept {
+  if (v < int_min(t) || v > int_max(t)) return false;
+  store_integer(t.bits, p, v);
+  return true;
+}
+
+float read_float(const TypeDesc&, const void* p) noexcept { return load<float>(p); }
+void write_float(const TypeDesc&, void* p, float v) noexcept { store(p, v); }
+
+std::string_view read_text(const TypeDesc& t, const void* p) noexcept {
+  if (t.nul_terminated) return static_cast<const ZText*>(p)->view();
+  return *static_cast<const std::string_view*>(p);
+}
+
+void write_text(const TypeDesc& t, void* p, std::string_view v) noexcept {
+  if (t.nul_terminated)
+    *static_cast<ZText*>(p) = ZText::terminated(v);
+  else
+    *static_cast<std::string_view*>(p) = v;
+}
+
+std::int64_t read_enum(const TypeDesc& t, const void* p) noexcept { return load_integer(t.bits, t.is_signed, p); }
+
+bool write_enum(const TypeDesc& t, void* p, std::int64_t v) noexcept {
+  if (!t.enum_desc || enum_name(*t.enum_desc, v).empty()) return false;
+  store_integer(t.bits, p, v);
+  return true;
+}
+
+Result<void*> alloc_list(const TypeDesc& list_type, base::Arena& arena, std::size_t n) noexcept {
+  const TypeDesc& elem = *list_type.inner;
+  if (n > std::numeric_limits<std::size_t>::max() / 2 / elem.size) return fail(Error::OutOfMemory);
+  void* mem = arena.allocate(n ? n * elem.size : 1, elem.align);
+  if (!mem) return fail(Error::OutOfMemory);
+  auto* bytes = static_cast<unsigned char*>(mem);
+  for (std::size_t i = 0; i < n; ++i) elem.construct(bytes + i * elem.size);
+  return mem;
+}
+
+bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept {
+  switch (t.kind) {
+    case Kind::Bool: return read_bool(t, a) == read_bool(t, b);
+    case Kind::Int: return read_int(t, a) == read_int(t, b);
+    case Kind::Enum: return read_enum(t, a) == read_enum(t, b);
+    case Kind::Float: {
+      // Bit equality: a default of 0.0 is not -0.0, and NaN equals the same NaN.
+      return std::memcmp(a, b, sizeof(float)) == 0;
+    }
+    case Kind::Text: return read_text(t, a) == read_text(t, b);
+    case Kind::Optional: {
+      const void* x = t.optional->get(a);
+      const void* y = t.optional->get(b);
+      if (!x || !y) return x == y;
+      return values_equal(*t.inner, x, y);
+    }
+    case Kind::List: {
+      const ListView x = t.list->get(a);
+      const ListView y = t.list->get(b);
+      if (x.count != y.count) return false;
+      const auto* px = static_cast<const unsigned char*>(x.data);
+      const auto* py = static_cast<const unsigned char*>(y.data);
+      for (std::size_t i = 0; i < x.count; ++i)
+        if (!values_equal(*t.inner, px + i * t.inner->size, py + i * t.inner->size)) return false;
+      return true;
+    }
+    case Kind::Record:
+      for (const FieldDesc& f : t.record->fields)
+        if (!values_equal(*f.type, f.at_const(a), f.at_const(b))) return false;
+      return true;
+    case Kind::Union: {
+      const UnionDesc& u = *t.union_desc;
+      const std::size_t i = u.active(a);
+      if (i != u.active(b)) return false;
+      return values_equal(*u.variants[i].type, u.payload(a), u.payload(b));
+    }
+  }
+  return false;
+}
+
+bool is_default(const FieldDesc& f, const void* record) noexcept {
+  return f.default_value && values_equal(*f.type, f.at_const(record), f.default_value);
+}
+
+}  // namespace keywren::action
