@@ -1,0 +1,94 @@
+// The compact request writer.
+#include "action/json/writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "action/json/token_source.hpp"
+
+namespace keywren::json {
+namespace {
+
+TEST(JsonWriter, CompactDeclaredOrderAbsentOptionalsLeftOut) {
+  Writer w;
+  std::optional<std::string_view> absent;
+  std::optional<std::string_view> present = "EMode_Slip";
+  w.begin_object()
+      .member("session_path", "/tmp/a b")
+      .member("missing", absent)
+      .member("mode", present)
+      .member("count", 3)
+      .member("on", true)
+      .key("list")
+      .begin_array()
+      .integer(-1)
+      .unsigned_integer(18446744073709551615u)
+      .number(0.5)
+      .null()
+      .begin_object()
+      .end_object()
+      .end_array()
+      .key("empty")
+      .begin_array()
+      .end_array()
+      .end_object();
+  EXPECT_EQ(w.error(), Error::None);
+  EXPECT_EQ(w.text(),
+            R"({"session_path":"/tmp/a b","mode":"EMode_Slip","count":3,"on":true,)"
+            R"("list":[-1,18446744073709551615,0.5,null,{}],"empty":[]})");
+  base::Arena arena;
+  auto done = w.finish(arena);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(*done, w.text());
+  EXPECT_EQ(done->data()[done->size()], '\0');
+}
+
+TEST(JsonWriter, EveryStringIsEscaped) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain", R"("plain")"},
+      {"q\"uote\\back", R"("q\"uote\\back")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+      {std::string("\x01\x1f\0", 3), R"("\u0001\u001f\u0000")"},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
+      {"bad\xFFz", "\"bad\xEF\xBF\xBDz\""},         // not UTF-8: replacement character
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"cut\xE2\x82", "\"cut\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\",\"injected\":\"1", R"("\",\"injected\":\"1")"},
+  };
+  for (const Case& c : cases) {
+    Writer w;
+    w.begin_object().member(c.in, c.in).end_object();
+    EXPECT_EQ(w.text(), "{" + c.out + ":" + c.out + "}");
+    // whatever went in, the result is one well-formed JSON object with one member
+    TokenSource src(w.text());
+    EXPECT_EQ(src.next()->kind, TokenKind::ObjectBegin);
+    EXPECT_EQ(src.next()->kind, TokenKind::String);
+    EXPECT_EQ(src.next()->kind, TokenKind::String);
+    EXPECT_EQ(src.next()->kind, TokenKind::ObjectEnd);
+    EXPECT_EQ(src.next()->kind, TokenKind::End);
+  }
+}
+
+TEST(JsonWriter, EmptyRequestAndFailures) {
+  Writer empty;
+  empty.begin_object().end_object();
+  EXPECT_EQ(empty.text(), "{}");
+
+  Writer inf;
+  inf.begin_array().number(1.0 / 0.0).end_array();
+  EXPECT_EQ(inf.error(), Error::InvalidNumber);
+  base::Arena arena;
+  EXPECT_EQ(inf.finish(arena).error(), Error::InvalidNumber);
+
+  Writer open;
+  open.begin_object();
+  EXPECT_EQ(open.finish(arena).error(), Error::Unexpected);
+}
+
+}  // namespace
+}  // namespace keywren::json
