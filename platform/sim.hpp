@@ -43,6 +43,8 @@ struct AppSpec {
   bool frontmost = false;
   bool accepts_activation = true;       // activate() answers this
   std::int64_t launch_delay_ms = 0;     // open_application(): it runs this much later
+  // Builds the application's element tree at each start (a relaunch gets a fresh tree).
+  std::function<void(const ax::Element& app)> build;
 };
 // Adds an application; returns its application element (null when not running).
 ax::Element add_app(const AppSpec& spec);

@@ -1,0 +1,119 @@
+// The secret store of the simulated desktop: one file of mode 0600 per name inside a folder of
+// mode 0700, written through a temporary file and a rename so a reader never sees half a value.
+#include "platform/secret_store.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "base/path.hpp"
+#include "platform/sim/desktop.hpp"
+
+namespace keywren::platform::secrets {
+namespace {
+
+Result<std::string> folder() {
+  {
+    std::lock_guard lock(desktop().mu);
+    if (!desktop().secret_dir.empty()) return desktop().secret_dir;
+  }
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return fail(Error::NoHomeDir);
+  return base::join_path({home, ".local/share/keywren/secrets"});
+}
+
+// Creates every missing folder of the path; the last one with mode 0700.
+Result<void> make_folder(const std::string& path) {
+  for (std::size_t i = 1; i <= path.size(); ++i) {
+    if (i != path.size() && path[i] != '/') continue;
+    std::string part = path.substr(0, i);
+    if (::mkdir(part.c_str(), i == path.size() ? 0700 : 0755) != 0 && errno != EEXIST)
+      return fail(error_from_errno(errno));
+  }
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return fail(error_from_errno(errno));
+  if (!S_ISDIR(st.st_mode)) return fail(Error::NotDir);
+  return {};
+}
+
+Result<std::string> path_of(std::string_view name) {
+  if (!base::is_single_file_name(name) || name.starts_with(".")) return fail(Error::InvalidCharacter);
+  auto dir = folder();
+  if (!dir) return fail(dir.error());
+  return base::join_path({*dir, name});
+}
+
+}  // namespace
+
+Result<std::string> read(std::string_view name) {
+  auto path = path_of(name);
+  if (!path) return fail(path.error());
+  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fail(error_from_errno(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(Error::AccessDenied);
+  }
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return fail(error_from_errno(err));
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+Result<void> write(std::string_view name, std::string_view value) {
+  auto path = path_of(name);
+  if (!path) return fail(path.error());
+  auto dir = folder();
+  if (auto made = make_folder(*dir); !made) return made;
+  std::string tmp = *path + ".tmp" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return fail(error_from_errno(errno));
+  ::fchmod(fd, 0600);  // whatever the file-creation mask
+  std::size_t done = 0;
+  while (done < value.size()) {
+    ssize_t n = ::write(fd, value.data() + done, value.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return fail(error_from_errno(err));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    return fail(Error::WriteFailed);
+  }
+  if (::rename(tmp.c_str(), path->c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail(error_from_errno(err));
+  }
+  return {};
+}
+
+Result<void> remove(std::string_view name) {
+  auto path = path_of(name);
+  if (!path) return fail(path.error());
+  if (::unlink(path->c_str()) != 0) return fail(error_from_errno(errno));
+  return {};
+}
+
+}  // namespace keywren::platform::secrets

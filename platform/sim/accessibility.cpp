@@ -1,0 +1,296 @@
+// Accessibility over the simulated desktop's element trees.
+#include "platform/accessibility.hpp"
+
+#include <algorithm>
+
+#include "platform/clock.hpp"
+#include "platform/sim/desktop.hpp"
+
+namespace keywren::platform {
+namespace {
+
+using ax::AxError;
+using ax::Element;
+using ax::Value;
+
+constexpr float kDefaultTimeout = 6.0f;
+
+std::string text_attr(const ax::Node& n, std::string_view name) {
+  auto it = n.attrs.find(name);
+  if (it == n.attrs.end()) return {};
+  if (auto s = std::get_if<std::string>(&it->second)) return *s;
+  return {};
+}
+
+bool is_role(const Element& e, std::string_view role) { return e && text_attr(*e, "AXRole") == role; }
+
+std::vector<Element> windows_of(const ax::Node& n) {
+  std::vector<Element> out;
+  for (auto& c : n.children)
+    if (c->alive && is_role(c, "AXWindow")) out.push_back(c);
+  return out;
+}
+
+// Checks a call on an element (lock held). Returns the time-out to wait out when the
+// application hangs, in `hang_seconds`.
+AxError check(const Element& e, float& hang_seconds) {
+  Desktop& d = desktop();
+  hang_seconds = 0;
+  if (!d.trusted) return AxError::ApiDisabled;
+  if (!e) return AxError::IllegalArgument;
+  if (!e->alive) return AxError::InvalidUIElement;
+  if (e->system_wide) return AxError::Success;
+  auto app = e->app.lock();
+  if (!app || !app->running) return AxError::InvalidUIElement;
+  if (app->hung) {
+    float t = e->timeout;
+    if (t <= 0 && app->root) t = app->root->timeout;
+    if (t <= 0 && d.system_wide) t = d.system_wide->timeout;
+    if (t <= 0) t = kDefaultTimeout;
+    hang_seconds = t;
+    return AxError::CannotComplete;
+  }
+  return AxError::Success;
+}
+
+// Waits out a hang outside the lock.
+AxError finish_hang(std::unique_lock<std::recursive_mutex>& lock, AxError err, float seconds) {
+  if (err == AxError::CannotComplete && seconds > 0) {
+    lock.unlock();
+    clock::sleep_ms(static_cast<std::int64_t>(seconds * 1000.0f + 0.5f));
+  }
+  return err;
+}
+
+// One attribute (lock held); also counts the read for on_reads watches.
+ax::AxResult<Value> read_attr(const Element& e, std::string_view name,
+                              std::vector<std::function<void()>>& fired) {
+  ax::Node& n = *e;
+  for (auto it = n.read_watches.lower_bound(name); it != n.read_watches.end() && it->first == name;) {
+    if (--it->second.remaining <= 0) {
+      fired.push_back(std::move(it->second.fn));
+      it = n.read_watches.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (auto f = n.failures.find(name); f != n.failures.end()) return std::unexpected(f->second);
+  bool is_app = !n.parent.lock() && !n.system_wide;
+  if (name == "AXChildren") {
+    std::vector<Element> kids;
+    for (auto& c : n.children)
+      if (c->alive) kids.push_back(c);
+    return kids;
+  }
+  if (name == "AXParent") {
+    if (auto p = n.parent.lock()) return Value{p};
+    return std::unexpected(AxError::NoValue);
+  }
+  if (is_app && name == "AXWindows") return windows_of(n);
+  if (is_app && name == "AXMenuBar") {
+    for (auto& c : n.children)
+      if (c->alive && is_role(c, "AXMenuBar")) return Value{c};
+    return std::unexpected(AxError::NoValue);
+  }
+  if (is_app && (name == "AXFocusedWindow" || name == "AXMainWindow")) {
+    if (auto it = n.attrs.find(name); it != n.attrs.end()) {
+      if (auto w = std::get_if<Element>(&it->second); w && *w && (*w)->alive) return it->second;
+      if (!std::holds_alternative<Element>(it->second)) return it->second;
+    }
+    auto wins = windows_of(n);
+    if (wins.empty()) return std::unexpected(AxError::NoValue);
+    return Value{wins.front()};
+  }
+  if (name == "AXCloseButton") {
+    if (auto it = n.attrs.find(name); it != n.attrs.end()) return it->second;
+    for (auto& c : n.children)
+      if (c->alive && text_attr(*c, "AXSubrole") == "AXCloseButton") return Value{c};
+    return std::unexpected(AxError::NoValue);
+  }
+  auto it = n.attrs.find(name);
+  if (it == n.attrs.end() || std::holds_alternative<std::monostate>(it->second))
+    return std::unexpected(AxError::NoValue);
+  if (auto w = std::get_if<Element>(&it->second); w && (!*w || !(*w)->alive))
+    return std::unexpected(AxError::NoValue);
+  return it->second;
+}
+
+void run_all(std::vector<std::function<void()>>& fns) {
+  for (auto& f : fns) f();
+}
+
+Element hit_test(const Element& e, Point p) {
+  if (!e->alive) return nullptr;
+  // Children first, last child on top.
+  for (auto it = e->children.rbegin(); it != e->children.rend(); ++it)
+    if (auto hit = hit_test(*it, p)) return hit;
+  auto pos = e->attrs.find("AXPosition");
+  auto size = e->attrs.find("AXSize");
+  if (pos == e->attrs.end() || size == e->attrs.end()) return nullptr;
+  auto pp = std::get_if<Point>(&pos->second);
+  auto ss = std::get_if<Size>(&size->second);
+  if (!pp || !ss) return nullptr;
+  if (Rect{pp->x, pp->y, ss->width, ss->height}.contains(p)) return e;
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AppState> running_app(std::int32_t pid) {
+  Desktop& d = desktop();
+  for (auto& a : d.apps)
+    if (a->running && a->pid == pid) return a;
+  return nullptr;
+}
+
+void kill_tree(const Element& root) {
+  if (!root) return;
+  root->alive = false;
+  for (auto& c : root->children) kill_tree(c);
+}
+
+namespace ax {
+
+Element application_element(std::int32_t pid) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  auto app = running_app(pid);
+  return app ? app->root : nullptr;
+}
+
+Element system_wide_element() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  if (!d.system_wide) {
+    d.system_wide = std::make_shared<Node>();
+    d.system_wide->system_wide = true;
+    d.system_wide->attrs["AXRole"] = std::string("AXSystemWide");
+  }
+  return d.system_wide;
+}
+
+std::int32_t pid_of(const Element& element) {
+  if (!element || element->system_wide) return -1;
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  return element->pid;
+}
+
+AxResult<Value> copy_attribute(const Element& element, std::string_view name) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  float hang;
+  if (auto err = check(element, hang); err != AxError::Success)
+    return std::unexpected(finish_hang(lock, err, hang));
+  std::vector<std::function<void()>> fired;
+  auto r = read_attr(element, name, fired);
+  lock.unlock();
+  run_all(fired);
+  return r;
+}
+
+AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,
+                                                       std::span<const std::string_view> names) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  float hang;
+  if (auto err = check(element, hang); err != AxError::Success)
+    return std::unexpected(finish_hang(lock, err, hang));
+  std::vector<std::function<void()>> fired;
+  std::vector<AxResult<Value>> out;
+  out.reserve(names.size());
+  for (auto n : names) out.push_back(read_attr(element, n, fired));
+  lock.unlock();
+  run_all(fired);
+  return out;
+}
+
+AxResult<std::vector<std::string>> copy_action_names(const Element& element) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  float hang;
+  if (auto err = check(element, hang); err != AxError::Success)
+    return std::unexpected(finish_hang(lock, err, hang));
+  if (auto f = element->failures.find("actions"); f != element->failures.end())
+    return std::unexpected(f->second);
+  return element->actions;
+}
+
+AxError perform_action(const Element& element, std::string_view action) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  float hang;
+  if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
+  if (std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end())
+    return AxError::ActionUnsupported;
+  d.performed.push_back({element->pid, std::string(action), text_attr(*element, "AXRole"),
+                         text_attr(*element, "AXTitle"), text_attr(*element, "AXIdentifier")});
+  std::vector<std::function<void()>> now;
+  for (auto it = element->reactions.lower_bound(action);
+       it != element->reactions.end() && it->first == action; ++it) {
+    if (it->second.delay_ms <= 0)
+      now.push_back(it->second.fn);
+    else
+      schedule(it->second.delay_ms, it->second.fn);
+  }
+  lock.unlock();
+  run_all(now);
+  return AxError::Success;
+}
+
+AxError set_attribute(const Element& element, std::string_view name, const Value& value) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  float hang;
+  if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
+  if (auto f = element->failures.find(name); f != element->failures.end()) return f->second;
+  d.attributes_set.push_back({element->pid, std::string(name), text_attr(*element, "AXTitle")});
+  element->attrs[std::string(name)] = value;
+  return AxError::Success;
+}
+
+AxError set_messaging_timeout(const Element& element, float seconds) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  if (!element || seconds < 0) return AxError::IllegalArgument;
+  if (!element->alive) return AxError::InvalidUIElement;
+  element->timeout = seconds;
+  return AxError::Success;
+}
+
+AxResult<Element> copy_element_at_position(const Element& system_wide, Point where) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  if (!d.trusted) return std::unexpected(AxError::ApiDisabled);
+  if (!system_wide || !system_wide->system_wide) return std::unexpected(AxError::IllegalArgument);
+  // The frontmost application's windows lie on top of the others.
+  std::vector<std::shared_ptr<AppState>> order;
+  if (auto front = running_app(d.frontmost)) order.push_back(front);
+  for (auto& a : d.apps)
+    if (a->running && a->pid != d.frontmost) order.push_back(a);
+  for (auto& a : order)
+    if (a->root)
+      if (auto hit = hit_test(a->root, where)) return hit;
+  return std::unexpected(AxError::NoValue);
+}
+
+template <class T>
+static std::optional<T> copy_as(const Element& e, std::string_view name) {
+  auto v = copy_attribute(e, name);
+  if (!v) return std::nullopt;
+  if (auto p = std::get_if<T>(&*v)) return *p;
+  return std::nullopt;
+}
+
+std::optional<std::string> copy_string(const Element& e, std::string_view n) { return copy_as<std::string>(e, n); }
+std::optional<bool> copy_bool(const Element& e, std::string_view n) { return copy_as<bool>(e, n); }
+std::optional<double> copy_number(const Element& e, std::string_view n) { return copy_as<double>(e, n); }
+std::optional<Point> copy_point(const Element& e, std::string_view n) { return copy_as<Point>(e, n); }
+std::optional<Size> copy_size(const Element& e, std::string_view n) { return copy_as<Size>(e, n); }
+Element copy_element(const Element& e, std::string_view n) { return copy_as<Element>(e, n).value_or(nullptr); }
+std::optional<std::vector<Element>> copy_elements(const Element& e, std::string_view n) {
+  return copy_as<std::vector<Element>>(e, n);
+}
+
+}  // namespace ax
+}  // namespace keywren::platform

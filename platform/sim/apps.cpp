@@ -1,0 +1,492 @@
+// The simulated desktop's driver for applications, element trees, menus and pop-ups, and the
+// workspace and AppleScript services over them.
+#include <algorithm>
+
+#include "platform/applescript.hpp"
+#include "platform/sim/desktop.hpp"
+#include "platform/workspace.hpp"
+
+namespace keywren::platform {
+namespace {
+
+using ax::Element;
+using ax::Node;
+
+bool has_role(const Element& e, std::string_view role) {
+  auto it = e->attrs.find("AXRole");
+  return it != e->attrs.end() && std::get_if<std::string>(&it->second) &&
+         std::get<std::string>(it->second) == role;
+}
+
+std::vector<std::string> default_actions(std::string_view role) {
+  if (role == "AXButton" || role == "AXCheckBox" || role == "AXMenuItem" || role == "AXMenuBarItem" ||
+      role == "AXPopUpButton" || role == "AXRadioButton")
+    return {"AXPress"};
+  if (role == "AXWindow") return {"AXRaise"};
+  return {};
+}
+
+Element new_root(const std::shared_ptr<AppState>& app) {
+  auto root = std::make_shared<Node>();
+  root->app = app;
+  root->pid = app->pid;
+  root->attrs["AXRole"] = std::string("AXApplication");
+  root->attrs["AXTitle"] = app->spec.name;
+  return root;
+}
+
+void start(const std::shared_ptr<AppState>& app) {
+  Desktop& d = desktop();
+  if (app->pid == 0 || app->root) app->pid = d.next_pid++;
+  app->running = true;
+  app->root = new_root(app);
+}
+
+void stop(const std::shared_ptr<AppState>& app) {
+  app->running = false;
+  kill_tree(app->root);
+  Desktop& d = desktop();
+  if (d.frontmost == app->pid) d.frontmost = -1;
+}
+
+Element find_in(const Element& e, std::string_view key) {
+  if (!e || !e->alive) return nullptr;
+  for (auto name : {"AXIdentifier", "AXTitle"}) {
+    auto it = e->attrs.find(name);
+    if (it != e->attrs.end())
+      if (auto s = std::get_if<std::string>(&it->second); s && *s == key) return e;
+  }
+  for (auto& c : e->children)
+    if (auto hit = find_in(c, key)) return hit;
+  return nullptr;
+}
+
+Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& parent,
+                        const sim::MenuItemSpec& item, bool in_popup);
+
+// A window holding menu items (pop-ups and their submenus).
+Element build_popup_window(const std::shared_ptr<AppState>& app, const Element& parent,
+                           const std::vector<sim::MenuItemSpec>& items) {
+  sim::ElementSpec spec;
+  spec.role = "AXWindow";
+  spec.subrole = "AXMenu";
+  spec.actions = {"AXCancel"};
+  Element win = build_element(app, parent, spec);
+  win->popup = true;
+  std::weak_ptr<Node> weak = win;
+  win->reactions.emplace("AXCancel", Node::Reaction{0, [weak] {
+                           Desktop& d = desktop();
+                           std::lock_guard lock(d.mu);
+                           if (auto w = weak.lock()) sim::remove(w);
+                         }});
+  for (auto& it : items) build_menu_item(app, win, it, true);
+  return win;
+}
+
+Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& parent,
+                        const sim::MenuItemSpec& item, bool in_popup) {
+  sim::ElementSpec spec;
+  spec.role = "AXMenuItem";
+  spec.title = item.title;
+  spec.enabled = item.enabled;
+  spec.mark_char = item.mark_char;
+  if (item.value) spec.value = ax::Value{*item.value};
+  spec.actions = {"AXPress", "AXCancel"};
+  Element el = build_element(app, parent, spec);
+  std::weak_ptr<Node> weak = el;
+  std::weak_ptr<AppState> wapp = app;
+  auto sub = item.submenu;
+  auto on_press = item.on_press;
+  if (in_popup) {
+    el->reactions.emplace("AXPress", Node::Reaction{0, [weak, wapp, sub, on_press] {
+                            {
+                              Desktop& d = desktop();
+                              std::lock_guard lock(d.mu);
+                              auto e = weak.lock();
+                              auto a = wapp.lock();
+                              if (!e || !a || !e->alive) return;
+                              if (!sub.empty()) {
+                                bool open = std::any_of(e->children.begin(), e->children.end(),
+                                                        [](auto& c) { return c->alive && c->popup; });
+                                if (!open) build_popup_window(a, e, sub);
+                                return;
+                              }
+                              close_popups(a->root);
+                            }
+                            if (on_press) on_press();
+                          }});
+  } else {
+    if (!sub.empty()) {
+      sim::ElementSpec menu_spec;
+      menu_spec.role = "AXMenu";
+      Element menu = build_element(app, el, menu_spec);
+      for (auto& s : sub) build_menu_item(app, menu, s, false);
+    }
+    if (on_press) el->reactions.emplace("AXPress", Node::Reaction{0, on_press});
+  }
+  return el;
+}
+
+}  // namespace
+
+Element build_element(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& spec) {
+  auto n = std::make_shared<Node>();
+  n->app = app;
+  n->pid = app ? app->pid : -1;
+  n->parent = parent;
+  auto put = [&](const char* name, const std::string& v) {
+    if (!v.empty()) n->attrs[name] = v;
+  };
+  put("AXRole", spec.role);
+  put("AXSubrole", spec.subrole);
+  put("AXIdentifier", spec.identifier);
+  if (spec.title) n->attrs["AXTitle"] = *spec.title;
+  if (spec.description) n->attrs["AXDescription"] = *spec.description;
+  if (spec.value) n->attrs["AXValue"] = *spec.value;
+  if (spec.position) n->attrs["AXPosition"] = *spec.position;
+  if (spec.size) n->attrs["AXSize"] = *spec.size;
+  if (spec.enabled) n->attrs["AXEnabled"] = *spec.enabled;
+  if (spec.mark_char) n->attrs["AXMenuItemMarkChar"] = *spec.mark_char;
+  n->actions = spec.actions.empty() ? default_actions(spec.role) : spec.actions;
+  for (auto& [k, v] : spec.failures) n->failures[k] = v;
+  if (parent) parent->children.push_back(n);
+  for (auto& c : spec.children) build_element(app, n, c);
+  return n;
+}
+
+void close_popups(const Element& app_root) {
+  if (!app_root) return;
+  for (auto& c : app_root->children)
+    if (c->alive && c->popup) sim::remove(c);
+}
+
+namespace sim {
+
+ax::Element add_app(const AppSpec& spec) {
+  Desktop& d = desktop();
+  std::shared_ptr<AppState> app;
+  {
+    std::lock_guard lock(d.mu);
+    app = std::make_shared<AppState>();
+    app->spec = spec;
+    app->pid = spec.pid != 0 ? spec.pid : d.next_pid++;
+    app->root = new_root(app);
+    app->running = spec.running;
+    d.apps.push_back(app);
+    if (spec.running && spec.frontmost) d.frontmost = app->pid;
+  }
+  if (!spec.running) return nullptr;
+  if (spec.build) spec.build(app->root);
+  return app->root;
+}
+
+ax::Element app_element(std::int32_t pid) { return ax::application_element(pid); }
+
+void set_frontmost(std::int32_t pid) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.frontmost = pid;
+}
+
+void quit(std::int32_t pid) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  if (auto app = running_app(pid)) stop(app);
+}
+
+void set_hung(std::int32_t pid, bool hung) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  for (auto& a : d.apps)
+    if (a->pid == pid) a->hung = hung;
+}
+
+std::int32_t pid_of(std::string_view bundle_id) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  for (auto& a : d.apps)
+    if (a->running && a->spec.bundle_id == bundle_id) return a->pid;
+  return -1;
+}
+
+std::vector<std::string> launched() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().launched;
+}
+std::vector<std::int32_t> terminate_requests() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().terminate_requests;
+}
+std::vector<std::int32_t> activations() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().activations;
+}
+std::vector<std::uint32_t> activation_options() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().activation_options;
+}
+
+ax::Element add_child(const ax::Element& parent, const ElementSpec& spec) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  return build_element(parent->app.lock(), parent, spec);
+}
+
+ax::Element find(const ax::Element& root, std::string_view key) {
+  std::lock_guard lock(desktop().mu);
+  return find_in(root, key);
+}
+
+void remove(const ax::Element& element) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  if (!element) return;
+  if (auto p = element->parent.lock()) std::erase(p->children, element);
+  element->parent.reset();
+  kill_tree(element);
+}
+
+void set_value(const ax::Element& element, std::string_view attribute, ax::Value value) {
+  std::lock_guard lock(desktop().mu);
+  element->attrs[std::string(attribute)] = std::move(value);
+}
+
+void fail_attribute(const ax::Element& element, std::string_view attribute, ax::AxError error) {
+  std::lock_guard lock(desktop().mu);
+  element->failures[std::string(attribute)] = error;
+}
+
+float messaging_timeout(const ax::Element& element) {
+  std::lock_guard lock(desktop().mu);
+  return element->timeout;
+}
+
+void set_accessibility_trusted(bool trusted) {
+  std::lock_guard lock(desktop().mu);
+  desktop().trusted = trusted;
+}
+
+void on_action(const ax::Element& element, std::string_view action, std::int64_t delay_ms,
+               std::function<void()> reaction) {
+  std::lock_guard lock(desktop().mu);
+  element->reactions.emplace(std::string(action), ax::Node::Reaction{delay_ms, std::move(reaction)});
+}
+
+void on_reads(const ax::Element& element, std::string_view attribute, int reads, std::function<void()> reaction) {
+  std::lock_guard lock(desktop().mu);
+  element->read_watches.emplace(std::string(attribute), ax::Node::ReadWatch{reads, std::move(reaction)});
+}
+
+ax::Element set_menu_bar(const ax::Element& app_root, const std::vector<MenuItemSpec>& menus) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  auto app = app_root->app.lock();
+  for (auto& c : app_root->children)
+    if (c->alive && has_role(c, "AXMenuBar")) sim::remove(c);
+  ElementSpec bar_spec;
+  bar_spec.role = "AXMenuBar";
+  Element bar = build_element(app, app_root, bar_spec);
+  for (auto& top : menus) {
+    ElementSpec item;
+    item.role = "AXMenuBarItem";
+    item.title = top.title;
+    item.enabled = top.enabled;
+    Element el = build_element(app, bar, item);
+    ElementSpec menu_spec;
+    menu_spec.role = "AXMenu";
+    Element menu = build_element(app, el, menu_spec);
+    for (auto& s : top.submenu) build_menu_item(app, menu, s, false);
+  }
+  return bar;
+}
+
+void attach_popup(const ax::Element& app_root, const ax::Element& trigger, std::vector<MenuItemSpec> items,
+                  std::int64_t delay_ms, bool opens_on_show_menu, bool opens_on_click) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  std::weak_ptr<Node> wroot = app_root;
+  auto open = [wroot, items] {
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mu);
+    auto root = wroot.lock();
+    if (!root || !root->alive) return;
+    auto app = root->app.lock();
+    if (!app || !app->running) return;
+    for (auto& c : root->children)
+      if (c->alive && c->popup) return;  // already open
+    build_popup_window(app, root, items);
+  };
+  if (opens_on_show_menu) {
+    if (std::find(trigger->actions.begin(), trigger->actions.end(), "AXShowMenu") == trigger->actions.end())
+      trigger->actions.push_back("AXShowMenu");
+    trigger->reactions.emplace("AXShowMenu", Node::Reaction{delay_ms, open});
+  }
+  if (opens_on_click)
+    d.click_targets.push_back({trigger, [open, delay_ms] {
+                                 if (delay_ms <= 0)
+                                   open();
+                                 else
+                                   schedule(delay_ms, open);
+                               }});
+}
+
+ax::Element add_window(const ax::Element& app_root, std::string_view title, std::string_view subrole,
+                       std::vector<ElementSpec> children) {
+  ElementSpec spec;
+  spec.role = "AXWindow";
+  spec.subrole = std::string(subrole);
+  spec.title = std::string(title);
+  spec.children = std::move(children);
+  return add_child(app_root, spec);
+}
+
+ax::Element open_popup(const ax::Element& app_root) {
+  std::lock_guard lock(desktop().mu);
+  Element found;
+  for (auto& c : app_root->children)
+    if (c->alive && c->popup) found = c;
+  return found;
+}
+
+std::vector<ActionRecord> performed() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().performed;
+}
+
+std::vector<SetRecord> attributes_set() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().attributes_set;
+}
+
+void add_volume(const workspace::Volume& volume, bool hidden) {
+  std::lock_guard lock(desktop().mu);
+  desktop().volumes.emplace_back(volume, hidden);
+}
+
+void unmount(std::string_view name) {
+  std::lock_guard lock(desktop().mu);
+  std::erase_if(desktop().volumes, [&](auto& v) { return v.first.name == name; });
+}
+
+std::vector<std::string> scripts_run() {
+  std::lock_guard lock(desktop().mu);
+  return desktop().scripts;
+}
+
+void set_script_handler(std::function<std::optional<std::string>(std::string_view)> handler) {
+  std::lock_guard lock(desktop().mu);
+  desktop().script_handler = std::move(handler);
+}
+
+}  // namespace sim
+
+namespace workspace {
+
+std::vector<RunningApp> running_applications(std::string_view bundle_id) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  std::vector<RunningApp> out;
+  for (auto& a : d.apps)
+    if (a->running && a->spec.bundle_id && *a->spec.bundle_id == bundle_id)
+      out.push_back({a->pid, a->spec.bundle_id, a->spec.name});
+  return out;
+}
+
+std::optional<RunningApp> frontmost_application() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  auto a = running_app(d.frontmost);
+  if (!a) return std::nullopt;
+  return RunningApp{a->pid, a->spec.bundle_id, a->spec.name};
+}
+
+bool activate(std::int32_t pid, std::uint32_t options) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.activations.push_back(pid);
+  d.activation_options.push_back(options);
+  auto a = running_app(pid);
+  if (!a || !a->spec.accepts_activation) return false;
+  d.frontmost = pid;
+  return true;
+}
+
+bool terminate(std::int32_t pid) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.terminate_requests.push_back(pid);
+  auto a = running_app(pid);
+  if (!a) return false;
+  stop(a);
+  return true;
+}
+
+std::optional<std::string> application_location(std::string_view bundle_id) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  for (auto& a : d.apps)
+    if (a->spec.bundle_id && *a->spec.bundle_id == bundle_id && a->spec.location) return a->spec.location;
+  return std::nullopt;
+}
+
+void open_application(std::string_view location) {
+  Desktop& d = desktop();
+  std::shared_ptr<AppState> app;
+  {
+    std::lock_guard lock(d.mu);
+    d.launched.emplace_back(location);
+    for (auto& a : d.apps)
+      if (a->spec.location && *a->spec.location == location) {
+        app = a;
+        break;
+      }
+    if (!app || app->running) return;
+  }
+  std::weak_ptr<AppState> weak = app;
+  auto launch = [weak] {
+    auto a = weak.lock();
+    if (!a) return;
+    {
+      std::lock_guard lock(desktop().mu);
+      if (a->running) return;
+      start(a);
+      desktop().frontmost = a->pid;
+    }
+    if (a->spec.build) a->spec.build(a->root);
+  };
+  if (app->spec.launch_delay_ms > 0)
+    schedule(app->spec.launch_delay_ms, launch);
+  else
+    launch();
+}
+
+std::vector<Volume> mounted_volumes(bool skip_hidden) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  std::vector<Volume> out;
+  for (auto& [v, hidden] : d.volumes)
+    if (!(skip_hidden && hidden)) out.push_back(v);
+  return out;
+}
+
+}  // namespace workspace
+
+namespace applescript {
+
+Outcome run(std::string_view source) {
+  Desktop& d = desktop();
+  std::function<std::optional<std::string>(std::string_view)> handler;
+  {
+    std::lock_guard lock(d.mu);
+    d.scripts.emplace_back(source);
+    handler = d.script_handler;
+  }
+  Outcome out;
+  std::optional<std::string> err = handler ? handler(source) : std::nullopt;
+  out.ok = !err;
+  if (err) out.error_description = *err;
+  return out;
+}
+
+}  // namespace applescript
+}  // namespace keywren::platform

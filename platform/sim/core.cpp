@@ -1,0 +1,303 @@
+// The simulated desktop's clock, dispatch queues and application loop.
+#include <chrono>
+
+#include "base/thread.hpp"
+#include "platform/app.hpp"
+#include "platform/clock.hpp"
+#include "platform/dispatch.hpp"
+#include "platform/sim/desktop.hpp"
+
+namespace keywren::platform {
+namespace {
+
+thread_local bool t_in_global = false;
+thread_local int t_acting_main = 0;
+
+std::int64_t real_now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Serves timers under the real clock.
+void timer_thread() {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  for (;;) {
+    if (d.virtual_clock || d.timers.empty()) {
+      d.cv.wait_for(lock, std::chrono::milliseconds(50));
+      continue;
+    }
+    auto due = d.timers.begin()->first.first;
+    auto now = real_now_ms();
+    if (due > now) {
+      d.cv.wait_for(lock, std::chrono::milliseconds(due - now));
+      continue;
+    }
+    auto fn = std::move(d.timers.begin()->second);
+    d.timers.erase(d.timers.begin());
+    lock.unlock();
+    fn();
+    lock.lock();
+  }
+}
+
+void global_worker() {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  for (;;) {
+    ++d.global_idle;
+    d.cv.wait(lock, [&] { return !d.global_queue.empty(); });
+    --d.global_idle;
+    auto block = std::move(d.global_queue.front());
+    d.global_queue.pop_front();
+    lock.unlock();
+    t_in_global = true;
+    block();
+    t_in_global = false;
+    lock.lock();
+    --d.busy_global;
+    d.cv.notify_all();
+  }
+}
+
+struct MainScope {
+  MainScope() { ++t_acting_main; }
+  ~MainScope() { --t_acting_main; }
+};
+
+// The process's first thread is the main thread until an application loop runs elsewhere.
+const bool g_main_recorded = [] {
+  desktop().main_thread = std::this_thread::get_id();
+  return true;
+}();
+
+}  // namespace
+
+Desktop& desktop() {
+  static Desktop* d = new Desktop;  // never destroyed: worker threads outlive main()
+  return *d;
+}
+
+void set_in_global_block(bool on) { t_in_global = on; }
+
+void schedule(std::int64_t delay_ms, std::function<void()> fn) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  std::int64_t now = d.virtual_clock ? d.virtual_now : real_now_ms();
+  d.timers.emplace(std::pair{now + std::max<std::int64_t>(delay_ms, 0), d.timer_seq++}, std::move(fn));
+  if (!d.virtual_clock && !d.timer_thread_started) {
+    d.timer_thread_started = true;
+    (void)base::start_thread([] { timer_thread(); });
+  }
+  d.cv.notify_all();
+}
+
+void advance_to(std::int64_t target) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  for (;;) {
+    if (!d.timers.empty() && d.timers.begin()->first.first <= target) {
+      auto due = d.timers.begin()->first.first;
+      auto fn = std::move(d.timers.begin()->second);
+      d.timers.erase(d.timers.begin());
+      if (due > d.virtual_now) d.virtual_now = due;
+      lock.unlock();
+      fn();
+      lock.lock();
+      continue;
+    }
+    if (target > d.virtual_now) d.virtual_now = target;
+    d.cv.notify_all();
+    return;
+  }
+}
+
+namespace clock {
+
+std::int64_t now_ms() noexcept {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  return d.virtual_clock ? d.virtual_now : real_now_ms();
+}
+
+void sleep_ms(std::int64_t ms) noexcept {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  if (!d.virtual_clock) {
+    lock.unlock();
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  // Let the global queue settle first, so a block queued before the sleep has run (or is
+  // itself asleep) before time moves on; the real wait is bounded so nothing can hang.
+  if (t_in_global) --d.busy_global;
+  d.cv.notify_all();
+  d.cv.wait_for(lock, std::chrono::seconds(2), [&] { return d.busy_global <= 0; });
+  std::int64_t target = d.virtual_now + std::max<std::int64_t>(ms, 0);
+  lock.unlock();
+  advance_to(target);
+  if (t_in_global) {
+    lock.lock();
+    ++d.busy_global;
+  }
+}
+
+}  // namespace clock
+
+namespace dispatch {
+
+void async_main(std::function<void()> block) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.main_queue.push_back(std::move(block));
+  d.cv.notify_all();
+}
+
+void async_global(Qos, std::function<void()> block) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.global_queue.push_back(std::move(block));
+  ++d.busy_global;
+  if (d.global_idle == 0 && d.global_workers < 8) {
+    ++d.global_workers;
+    (void)base::start_thread([] { global_worker(); });
+  }
+  d.cv.notify_all();
+}
+
+bool is_main_thread() {
+  if (t_acting_main > 0) return true;
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  return std::this_thread::get_id() == d.main_thread;
+}
+
+}  // namespace dispatch
+
+namespace app {
+
+void ensure_shared() {}
+
+ActivationPolicy activation_policy() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  return d.policy;
+}
+
+void set_activation_policy(ActivationPolicy policy) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.policy = policy;
+}
+
+void run() {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  d.main_thread = std::this_thread::get_id();
+  d.loop_running = true;
+  d.terminate_requested = false;
+  d.cv.notify_all();
+  for (;;) {
+    d.cv.wait(lock, [&] { return !d.main_queue.empty() || d.terminate_requested; });
+    if (d.terminate_requested) break;
+    auto block = std::move(d.main_queue.front());
+    d.main_queue.pop_front();
+    lock.unlock();
+    block();
+    lock.lock();
+  }
+  d.loop_running = false;
+  d.cv.notify_all();
+}
+
+void terminate() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.terminate_requested = true;
+  d.cv.notify_all();
+}
+
+void activate_ignoring_other_apps() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  ++d.self_activations;
+}
+
+void hide() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  ++d.self_hides;
+}
+
+}  // namespace app
+
+namespace sim {
+
+int drain_main_queue() {
+  Desktop& d = desktop();
+  MainScope scope;
+  int ran = 0;
+  for (;;) {
+    std::function<void()> block;
+    {
+      std::lock_guard lock(d.mu);
+      if (d.main_queue.empty()) return ran;
+      block = std::move(d.main_queue.front());
+      d.main_queue.pop_front();
+    }
+    block();
+    ++ran;
+  }
+}
+
+void run_on_main(const std::function<void()>& fn) {
+  Desktop& d = desktop();
+  bool inline_run;
+  {
+    std::lock_guard lock(d.mu);
+    inline_run = !d.loop_running || t_acting_main > 0 || std::this_thread::get_id() == d.main_thread;
+  }
+  if (inline_run) {
+    MainScope scope;
+    fn();
+    return;
+  }
+  bool done = false;
+  dispatch::async_main([&] {
+    fn();
+    std::lock_guard lock(d.mu);
+    done = true;
+    d.cv.notify_all();
+  });
+  std::unique_lock lock(d.mu);
+  d.cv.wait(lock, [&] { return done; });
+}
+
+bool terminated() {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  return d.terminate_requested;
+}
+
+void use_virtual_clock(std::int64_t start_ms) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.virtual_clock = true;
+  d.virtual_now = start_ms;
+  d.timers.clear();
+}
+
+void advance(std::int64_t ms) {
+  Desktop& d = desktop();
+  std::int64_t target;
+  {
+    std::lock_guard lock(d.mu);
+    target = d.virtual_now + ms;
+  }
+  advance_to(target);
+}
+
+void after(std::int64_t delay_ms, std::function<void()> fn) { schedule(delay_ms, std::move(fn)); }
+
+}  // namespace sim
+}  // namespace keywren::platform

@@ -1,0 +1,239 @@
+#pragma once
+// The simulated desktop's state, shared by the files that implement the platform interfaces.
+// One recursive lock guards everything; callbacks into the program and reactions run without it.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/accessibility.hpp"
+#include "platform/carbon_hotkeys.hpp"
+#include "platform/event_tap.hpp"
+#include "platform/events.hpp"
+#include "platform/menu.hpp"
+#include "platform/midi.hpp"
+#include "platform/sim.hpp"
+#include "platform/status_item.hpp"
+#include "platform/ui.hpp"
+#include "platform/app.hpp"
+#include "platform/workspace.hpp"
+
+namespace keywren::platform {
+
+struct AppState;
+
+}  // namespace keywren::platform
+
+namespace keywren::platform::ax {
+
+struct Node {
+  std::weak_ptr<AppState> app;
+  std::int32_t pid = -1;
+  bool alive = true;
+  bool system_wide = false;
+  bool popup = false;  // a pop-up window made by attach_popup
+  std::map<std::string, Value, std::less<>> attrs;
+  std::vector<Element> children;
+  std::weak_ptr<Node> parent;
+  std::vector<std::string> actions;
+  std::map<std::string, AxError, std::less<>> failures;
+  float timeout = 0;
+  struct Reaction {
+    std::int64_t delay_ms;
+    std::function<void()> fn;
+  };
+  std::multimap<std::string, Reaction, std::less<>> reactions;
+  struct ReadWatch {
+    int remaining;
+    std::function<void()> fn;
+  };
+  std::multimap<std::string, ReadWatch, std::less<>> read_watches;
+};
+
+}  // namespace keywren::platform::ax
+
+namespace keywren::platform {
+
+struct AppState {
+  sim::AppSpec spec;
+  std::int32_t pid = 0;
+  bool running = false;
+  bool hung = false;
+  ax::Element root;
+};
+
+struct tap::TapObject {
+  std::uint64_t mask = 0;
+  Callback callback;
+  bool enabled = true;
+  bool in_run_loop = false;
+};
+struct tap::SourceObject {
+  Tap tap;
+};
+
+struct status_item::StatusItemObject {
+  std::string title;
+  std::string symbol;
+  menu::MenuRef menu;
+};
+
+struct ui::WindowObject {
+  Rect frame{};
+  std::uint32_t style = 0;
+  std::string title;
+  View content;
+  WindowDelegate delegate;
+  std::weak_ptr<ViewObject> first_responder;
+  bool visible = false;
+};
+
+struct ui::ViewObject {
+  ViewKind kind = ViewKind::Plain;
+  Rect frame{};
+  bool hidden = false;
+  std::uint32_t autoresizing = 0;
+  std::vector<View> subviews;
+  std::weak_ptr<ViewObject> parent;
+  std::string tooltip;
+  // button
+  std::string title;
+  Font font{};
+  std::function<void()> action;
+  // label
+  LabelStyle label_style{};
+  std::vector<TextRun> runs;
+  // search field
+  std::string placeholder;
+  std::string text;
+  bool sends_immediately = false;
+  SearchFieldDelegate search_delegate;
+  // scroll view
+  View document;
+  bool vertical_scroller = false;
+  bool autohides = false;
+  // table view
+  TableStyle table_style{};
+  std::vector<Column> columns;
+  TableDelegate table_delegate;
+  std::int64_t row_count = 0;
+  std::vector<SortDescriptor> sort;
+  std::int64_t selected = -1;
+  std::int64_t scrolled_to = -1;
+};
+
+struct Desktop {
+  std::recursive_mutex mu;
+  std::condition_variable_any cv;
+
+  // clock
+  bool virtual_clock = false;
+  std::int64_t virtual_now = 0;
+  std::uint64_t timer_seq = 0;
+  std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> timers;
+  bool timer_thread_started = false;
+  int busy_global = 0;  // global-queue blocks queued or running and not asleep
+
+  // dispatch
+  std::deque<std::function<void()>> main_queue;
+  bool loop_running = false;
+  bool terminate_requested = false;
+  std::thread::id main_thread;
+  std::deque<std::function<void()>> global_queue;
+  int global_workers = 0;
+  int global_idle = 0;
+
+  // applications and accessibility
+  std::vector<std::shared_ptr<AppState>> apps;
+  std::int32_t next_pid = 1000;
+  std::int32_t frontmost = -1;
+  ax::Element system_wide;
+  bool trusted = true;
+  std::vector<std::string> launched;
+  std::vector<std::int32_t> terminate_requests;
+  std::vector<std::int32_t> activations;
+  std::vector<std::uint32_t> activation_options;
+  std::vector<sim::ActionRecord> performed;
+  std::vector<sim::SetRecord> attributes_set;
+  struct ClickTarget {
+    std::weak_ptr<ax::Node> element;
+    std::function<void()> fn;
+  };
+  std::vector<ClickTarget> click_targets;
+  std::vector<std::pair<workspace::Volume, bool>> volumes;
+
+  // events and tap
+  std::vector<sim::Posted> posted;
+  Point cursor{};
+  bool fail_events = false;
+  bool fail_tap = false;
+  bool fail_source = false;
+  std::vector<tap::Tap> taps;
+
+  // carbon
+  std::vector<carbon::Handler> hotkey_handlers;
+  struct Registration {
+    std::uint32_t keycode, modifiers;
+    carbon::HotKeyId id;
+  };
+  std::vector<Registration> registrations;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> held_hotkeys;
+
+  // midi
+  struct Port {
+    midi::ClientId client;
+    midi::ReceiveBlock block;
+  };
+  std::uint32_t next_midi_id = 1;
+  std::vector<midi::ClientId> midi_clients;
+  std::map<midi::PortId, Port> midi_ports;
+  std::vector<std::pair<midi::SourceId, std::optional<std::string>>> midi_sources;
+  struct Connection {
+    midi::PortId port;
+    midi::SourceId source;
+    std::uintptr_t ref;
+  };
+  std::vector<Connection> midi_connections;
+
+  // app, status item, ui, pasteboard, logs, scripts
+  app::ActivationPolicy policy{};
+  int self_activations = 0;
+  int self_hides = 0;
+  std::shared_ptr<status_item::StatusItemObject> status;
+  bool missing_symbols = false;
+  menu::MenuRef last_popup_menu;
+  std::vector<ui::Window> windows;
+  std::optional<std::string> pasteboard;
+  long pasteboard_changes = 0;
+  std::vector<std::string> pasteboard_history;
+  std::vector<std::string> system_log;
+  std::vector<std::string> scripts;
+  std::function<std::optional<std::string>(std::string_view)> script_handler;
+  std::string secret_dir;
+};
+
+Desktop& desktop();
+
+// Clock internals.
+void advance_to(std::int64_t target);
+void schedule(std::int64_t delay_ms, std::function<void()> fn);
+// Marks the calling thread as running a global-queue block.
+void set_in_global_block(bool on);
+
+// The running application with that pid, or null.
+std::shared_ptr<AppState> running_app(std::int32_t pid);
+// Builds a subtree under a parent (lock held).
+ax::Element build_element(const std::shared_ptr<AppState>& app, const ax::Element& parent, const sim::ElementSpec& spec);
+// Marks a subtree stale.
+void kill_tree(const ax::Element& root);
+// Closes every pop-up window of an application (lock held).
+void close_popups(const ax::Element& app_root);
+
+}  // namespace keywren::platform
