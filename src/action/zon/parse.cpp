@@ -1,0 +1,714 @@
+// Lexer, parser and lowering of the ZON notation in one pass over the text.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "action/zon/zon.hpp"
+
+namespace keywren::zon {
+namespace {
+
+// Words the notation reserves; none of them is an identifier.
+constexpr std::string_view kKeywords[] = {
+    "addrspace", "align",       "allowzero", "and",      "anyframe",    "anytype",
+    "asm",       "async",       "await",     "break",    "callconv",    "catch",
+    "comptime",  "const",       "continue",  "defer",    "else",        "enum",
+    "errdefer",  "error",       "export",    "extern",   "fn",          "for",
+    "if",        "inline",      "linksection", "noalias", "noinline",   "nosuspend",
+    "opaque",    "or",          "orelse",    "packed",   "pub",         "resume",
+    "return",    "struct",      "suspend",   "switch",   "test",        "threadlocal",
+    "try",       "union",       "unreachable", "usingnamespace", "var", "volatile",
+    "while"};
+
+bool is_keyword(std::string_view word) noexcept {
+  for (std::string_view k : kKeywords)
+    if (k == word) return true;
+  return false;
+}
+
+constexpr bool is_letter(unsigned char c) noexcept {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool is_digit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool is_word(unsigned char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
+constexpr int hex_value(unsigned char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+// Raw bytes no literal may hold: controls other than those a caller allows, and DEL.
+constexpr bool is_control(unsigned char c) noexcept { return c < 0x20 || c == 0x7f; }
+
+enum class Tok : std::uint8_t {
+  End, Ident, QIdent, String, MlLine, Char, Number, Dot, LBrace, RBrace, Comma, Equal, Minus
+};
+
+struct Token {
+  Tok kind = Tok::End;
+  bool escapes = false;  // String / QIdent content holds a backslash
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+};
+
+std::size_t utf8_encode(std::uint32_t cp, char* out) noexcept {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, base::Arena& arena) noexcept
+      : s_(reinterpret_cast<const unsigned char*>(text.data())),
+        n_(static_cast<std::uint32_t>(text.size())),
+        arena_(arena) {}
+
+  Result<Node> run() {
+    if (n_ >= 3 && s_[0] == 0xEF && s_[1] == 0xBB && s_[2] == 0xBF) pos_ = 3;
+    Node root;
+    if (!value(root, 0)) return fail(err_);
+    Token t;
+    if (!lex(t)) return fail(err_);
+    if (t.kind != Tok::End) return refuse(t.start), fail(err_);
+    return root;
+  }
+
+  std::uint32_t error_offset() const noexcept { return err_at_; }
+
+ private:
+  const unsigned char* s_;
+  std::uint32_t n_;
+  std::uint32_t pos_ = 0;
+  base::Arena& arena_;
+  Error err_ = Error::None;
+  std::uint32_t err_at_ = 0;
+  std::vector<Node> items_;    // elements of the lists being read, innermost last
+  std::vector<Field> fields_;  // fields of the records being read, innermost last
+  std::vector<Token> lines_;   // lines of one multi-line string
+
+  bool refuse(std::uint32_t at) noexcept {
+    if (err_ == Error::None) {
+      err_ = Error::ParseZon;
+      err_at_ = at;
+    }
+    return false;
+  }
+  bool out_of_memory(std::uint32_t at) noexcept {
+    if (err_ == Error::None) {
+      err_ = Error::OutOfMemory;
+      err_at_ = at;
+    }
+    return false;
+  }
+
+  // ---- lexing ----
+
+  bool skip_trivia() noexcept {
+    while (pos_ < n_) {
+      unsigned char c = s_[pos_];
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        ++pos_;
+        continue;
+      }
+      if (c != '/' || pos_ + 1 >= n_ || s_[pos_ + 1] != '/') return true;
+      // A documentation comment (`///x` or `//!`) has no place in a value.
+      if (pos_ + 2 < n_ && s_[pos_ + 2] == '!') return refuse(pos_);
+      if (pos_ + 2 < n_ && s_[pos_ + 2] == '/' && (pos_ + 3 >= n_ || s_[pos_ + 3] != '/'))
+        return refuse(pos_);
+      pos_ += 2;
+      while (pos_ < n_ && s_[pos_] != '\n') {
+        unsigned char b = s_[pos_];
+        if (b == '\r') {
+          if (pos_ + 1 < n_ && s_[pos_ + 1] == '\n') break;
+          return refuse(pos_);
+        }
+        if (b != '\t' && is_control(b)) return refuse(pos_);
+        ++pos_;
+      }
+    }
+    return true;
+  }
+
+  // Checks one escape at s_[i] == '\\'; leaves i after it. `value` is the code
+  // point, or the byte for \x (then `is_byte`).
+  bool escape(std::uint32_t& i, std::uint32_t& value, bool& is_byte) noexcept {
+    std::uint32_t at = i;
+    if (++i >= n_) return refuse(at);
+    is_byte = false;
+    switch (s_[i]) {
+      case 'n': value = '\n'; ++i; return true;
+      case 'r': value = '\r'; ++i; return true;
+      case 't': value = '\t'; ++i; return true;
+      case '\\': value = '\\'; ++i; return true;
+      case '\'': value = '\''; ++i; return true;
+      case '"': value = '"'; ++i; return true;
+      case 'x': {
+        if (i + 2 >= n_) return refuse(at);
+        int hi = hex_value(s_[i + 1]), lo = hex_value(s_[i + 2]);
+        if (hi < 0 || lo < 0) return refuse(at);
+        value = static_cast<std::uint32_t>(hi * 16 + lo);
+        is_byte = true;
+        i += 3;
+        return true;
+      }
+      case 'u': {
+        if (++i >= n_ || s_[i] != '{') return refuse(at);
+        ++i;
+        std::uint32_t v = 0;
+        std::uint32_t digits = 0;
+        while (i < n_ && s_[i] != '}') {
+          int h = hex_value(s_[i]);
+          if (h < 0) return refuse(at);
+          if (v <= 0x10FFFF) v = v * 16 + static_cast<std::uint32_t>(h);
+          ++digits;
+          ++i;
+        }
+        if (i >= n_ || digits == 0) return refuse(at);
+        if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return refuse(at);
+        ++i;  // '}'
+        value = v;
+        return true;
+      }
+      default:
+        return refuse(at);
+    }
+  }
+
+  // A quoted text from s_[i] == '"' to its closing quote, on one line.
+  bool quoted(std::uint32_t i, Token& t) noexcept {
+    std::uint32_t open = i++;
+    t.escapes = false;
+    for (;;) {
+      if (i >= n_) return refuse(open);
+      unsigned char c = s_[i];
+      if (c == '"') break;
+      if (c == '\\') {
+        std::uint32_t v;
+        bool b;
+        if (!escape(i, v, b)) return false;
+        t.escapes = true;
+        continue;
+      }
+      if (is_control(c)) return refuse(i);
+      ++i;
+    }
+    t.end = i + 1;
+    return true;
+  }
+
+  // One UTF-8 sequence at s_[i]; its length, 0 when it is not well formed.
+  std::uint32_t utf8_length(std::uint32_t i, std::uint32_t& cp) const noexcept {
+    unsigned char c = s_[i];
+    std::uint32_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return 0;
+    }
+    if (i + len > n_) return 0;
+    for (std::uint32_t k = 1; k < len; ++k) {
+      unsigned char b = s_[i + k];
+      if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    return len;
+  }
+
+  bool lex(Token& t) noexcept {
+    if (!skip_trivia()) return false;
+    t = Token{};
+    t.start = pos_;
+    if (pos_ >= n_) {
+      t.kind = Tok::End;
+      t.end = pos_;
+      return true;
+    }
+    unsigned char c = s_[pos_];
+    std::uint32_t i = pos_;
+    switch (c) {
+      case '.': t.kind = Tok::Dot; t.end = i + 1; break;
+      case '{': t.kind = Tok::LBrace; t.end = i + 1; break;
+      case '}': t.kind = Tok::RBrace; t.end = i + 1; break;
+      case ',': t.kind = Tok::Comma; t.end = i + 1; break;
+      case '=': t.kind = Tok::Equal; t.end = i + 1; break;
+      case '-': t.kind = Tok::Minus; t.end = i + 1; break;
+      case '"':
+        t.kind = Tok::String;
+        if (!quoted(i, t)) return false;
+        break;
+      case '@':
+        // Only a quoted identifier; `@name(...)` calls are no values.
+        if (i + 1 >= n_ || s_[i + 1] != '"') return refuse(i);
+        t.kind = Tok::QIdent;
+        if (!quoted(i + 1, t)) return false;
+        break;
+      case '\'': {
+        t.kind = Tok::Char;
+        ++i;
+        if (i >= n_) return refuse(t.start);
+        unsigned char b = s_[i];
+        if (b == '\\') {
+          std::uint32_t v;
+          bool isb;
+          if (!escape(i, v, isb)) return false;
+        } else if (b < 0x80) {
+          if (is_control(b) || b == '\'') return refuse(i);
+          ++i;
+        } else {
+          std::uint32_t cp;
+          std::uint32_t len = utf8_length(i, cp);
+          if (len == 0) return refuse(i);
+          i += len;
+        }
+        if (i >= n_ || s_[i] != '\'') return refuse(t.start);
+        t.end = i + 1;
+        break;
+      }
+      case '\\': {
+        if (i + 1 >= n_ || s_[i + 1] != '\\') return refuse(i);
+        t.kind = Tok::MlLine;
+        i += 2;
+        while (i < n_ && s_[i] != '\n') {
+          unsigned char b = s_[i];
+          if (b == '\r' && i + 1 < n_ && s_[i + 1] == '\n') break;
+          if (b != '\t' && is_control(b)) return refuse(i);
+          ++i;
+        }
+        t.end = i;
+        break;
+      }
+      default:
+        if (is_letter(c) || c == '_') {
+          t.kind = Tok::Ident;
+          while (i < n_ && is_word(s_[i])) ++i;
+          t.end = i;
+        } else if (is_digit(c)) {
+          t.kind = Tok::Number;
+          ++i;
+          while (i < n_) {
+            unsigned char b = s_[i];
+            if (is_word(b)) {
+              ++i;
+            } else if (b == '.' && i + 1 < n_ && is_word(s_[i + 1])) {
+              ++i;
+            } else if ((b == '+' || b == '-') &&
+                       (s_[i - 1] == 'e' || s_[i - 1] == 'E' || s_[i - 1] == 'p' || s_[i - 1] == 'P')) {
+              ++i;
+            } else {
+              break;
+            }
+          }
+          t.end = i;
+        } else {
+          return refuse(i);
+        }
+    }
+    pos_ = t.end;
+    return true;
+  }
+
+  bool peek(Token& t) noexcept {
+    std::uint32_t save = pos_;
+    bool ok = lex(t);
+    pos_ = save;
+    return ok;
+  }
+
+  std::string_view slice(std::uint32_t a, std::uint32_t b) const noexcept {
+    return {reinterpret_cast<const char*>(s_ + a), b - a};
+  }
+
+  // ---- lowering of literals ----
+
+  // The content of a String or QIdent token, escapes applied.
+  bool decode(const Token& t, std::string_view& out) noexcept {
+    std::uint32_t a = t.start + (t.kind == Tok::QIdent ? 2 : 1);
+    std::uint32_t b = t.end - 1;
+    if (!t.escapes) {
+      out = slice(a, b);
+      return true;
+    }
+    // Every escape is at least as long as what it stands for.
+    char* buf = static_cast<char*>(arena_.allocate(b - a + 1, 1));
+    if (!buf) return out_of_memory(t.start);
+    std::size_t len = 0;
+    for (std::uint32_t i = a; i < b;) {
+      if (s_[i] != '\\') {
+        buf[len++] = static_cast<char>(s_[i++]);
+        continue;
+      }
+      std::uint32_t v;
+      bool is_byte;
+      if (!escape(i, v, is_byte)) return false;
+      if (is_byte)
+        buf[len++] = static_cast<char>(v);
+      else
+        len += utf8_encode(v, buf + len);
+    }
+    buf[len] = '\0';
+    out = {buf, len};
+    return true;
+  }
+
+  bool name(const Token& t, std::string_view& out) noexcept {
+    if (t.kind == Tok::Ident) {
+      out = slice(t.start, t.end);
+      if (is_keyword(out)) return refuse(t.start);
+      return true;
+    }
+    if (t.kind != Tok::QIdent) return refuse(t.start);
+    if (!decode(t, out)) return false;
+    if (out.empty() || out.find('\0') != std::string_view::npos) return refuse(t.start);
+    return true;
+  }
+
+  bool number(const Token& t, Node& out) noexcept {
+    const unsigned char* p = s_ + t.start;
+    std::uint32_t len = t.end - t.start;
+    std::uint32_t i = 0;
+    unsigned base = 10;
+    if (len >= 2 && p[0] == '0') {
+      switch (p[1]) {
+        case 'x': base = 16; i = 2; break;
+        case 'o': base = 8; i = 2; break;
+        case 'b': base = 2; i = 2; break;
+        case '.': case 'e': case 'E': break;
+        default: return refuse(t.start);  // 0X.., 007, 0_7
+      }
+    }
+    if (base != 10 && len == 2) return refuse(t.start);
+    unsigned __int128 mag = 0;
+    bool huge = false, underscore = false, period = false, exponent = false, is_float = false;
+    unsigned char special = 0;  // the last '.', exponent letter or sign, until a digit follows
+    bool any_digit = false;
+    const unsigned __int128 max = ~static_cast<unsigned __int128>(0);
+    for (; i < len; ++i) {
+      unsigned char c = p[i];
+      if (c == '_') {
+        if (!any_digit || special != 0 || underscore) return refuse(t.start + i);
+        underscore = true;
+        continue;
+      }
+      if (((c == 'e' || c == 'E') && base == 10) || ((c == 'p' || c == 'P') && base == 16)) {
+        if (!any_digit || exponent || underscore) return refuse(t.start + i);
+        is_float = exponent = true;
+        special = c;
+        continue;
+      }
+      if (c == '.') {
+        if (base != 10 && base != 16) return refuse(t.start + i);
+        if (exponent || period || underscore) return refuse(t.start + i);
+        if (!any_digit && !(base == 16 && i == 2)) return refuse(t.start + i);
+        is_float = period = true;
+        special = c;
+        continue;
+      }
+      if (c == '+' || c == '-') {
+        if (!(special == 'e' || special == 'E' || special == 'p' || special == 'P'))
+          return refuse(t.start + i);
+        special = c;
+        continue;
+      }
+      int d = is_digit(c) ? c - '0' : is_letter(c) ? (c | 0x20) - 'a' + 10 : 99;
+      if (d >= static_cast<int>(exponent ? 10 : base)) return refuse(t.start + i);
+      underscore = false;
+      special = 0;
+      any_digit = true;
+      if (is_float || huge) continue;
+      if (mag > (max - static_cast<unsigned>(d)) / base)
+        huge = true;
+      else
+        mag = mag * base + static_cast<unsigned>(d);
+    }
+    if (underscore || special != 0 || !any_digit) return refuse(t.start + len - 1);
+    out.offset = t.start;
+    if (is_float) {
+      out.kind = Kind::Float;
+      out.fclass = FloatClass::Finite;
+      out.text = reinterpret_cast<const char*>(p);
+      out.count = len;
+    } else {
+      out.kind = Kind::Int;
+      out.huge = huge;
+      out.magnitude = huge ? 0 : mag;
+    }
+    return true;
+  }
+
+  bool character(const Token& t, Node& out) noexcept {
+    std::uint32_t i = t.start + 1;
+    std::uint32_t cp;
+    if (s_[i] == '\\') {
+      bool is_byte;
+      if (!escape(i, cp, is_byte)) return false;
+    } else if (s_[i] < 0x80) {
+      cp = s_[i];
+    } else {
+      utf8_length(i, cp);
+    }
+    out.kind = Kind::Char;
+    out.offset = t.start;
+    out.code_point = cp;
+    return true;
+  }
+
+  bool multiline(const Token& first, Node& out) {
+    lines_.clear();
+    lines_.push_back(first);
+    Token t;
+    for (;;) {
+      if (!peek(t)) return false;
+      if (t.kind != Tok::MlLine) break;
+      lex(t);
+      lines_.push_back(t);
+    }
+    out.kind = Kind::String;
+    out.offset = first.start;
+    if (lines_.size() == 1) {
+      out.text = reinterpret_cast<const char*>(s_ + first.start + 2);
+      out.count = first.end - first.start - 2;
+      return true;
+    }
+    std::size_t total = lines_.size() - 1;
+    for (const Token& l : lines_) total += l.end - l.start - 2;
+    char* buf = static_cast<char*>(arena_.allocate(total + 1, 1));
+    if (!buf) return out_of_memory(first.start);
+    std::size_t len = 0;
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+      if (k) buf[len++] = '\n';
+      std::uint32_t a = lines_[k].start + 2, b = lines_[k].end;
+      std::memcpy(buf + len, s_ + a, b - a);
+      len += b - a;
+    }
+    buf[len] = '\0';
+    out.text = buf;
+    out.count = static_cast<std::uint32_t>(len);
+    return true;
+  }
+
+  // ---- parsing ----
+
+  bool value(Node& out, unsigned depth) {
+    Token t;
+    if (!lex(t)) return false;
+    out = Node{};
+    out.offset = t.start;
+    switch (t.kind) {
+      case Tok::Ident: {
+        std::string_view w = slice(t.start, t.end);
+        if (w == "true" || w == "false") {
+          out.kind = Kind::Bool;
+          out.boolean = w == "true";
+        } else if (w == "null") {
+          out.kind = Kind::Null;
+        } else if (w == "inf" || w == "nan") {
+          out.kind = Kind::Float;
+          out.fclass = w == "inf" ? FloatClass::Inf : FloatClass::Nan;
+        } else {
+          return refuse(t.start);  // a bare name is no value
+        }
+        return true;
+      }
+      case Tok::Minus: {
+        Token u;
+        if (!lex(u)) return false;
+        if (u.kind == Tok::Number) {
+          if (!number(u, out)) return false;
+          if (out.kind == Kind::Int && !out.huge && out.magnitude == 0) return refuse(t.start);
+        } else if (u.kind == Tok::Ident && slice(u.start, u.end) == "inf") {
+          out.kind = Kind::Float;
+          out.fclass = FloatClass::Inf;
+        } else {
+          return refuse(u.start);
+        }
+        out.negative = true;
+        out.offset = t.start;
+        return true;
+      }
+      case Tok::Number:
+        return number(t, out);
+      case Tok::Char:
+        return character(t, out);
+      case Tok::String: {
+        std::string_view text;
+        if (!decode(t, text)) return false;
+        out.kind = Kind::String;
+        out.text = text.data();
+        out.count = static_cast<std::uint32_t>(text.size());
+        return true;
+      }
+      case Tok::MlLine:
+        return multiline(t, out);
+      case Tok::Dot: {
+        Token u;
+        if (!lex(u)) return false;
+        if (u.kind == Tok::LBrace) return literal(out, depth + 1);
+        std::string_view n;
+        if (!name(u, n)) return false;
+        out.kind = Kind::Enum;
+        out.text = n.data();
+        out.count = static_cast<std::uint32_t>(n.size());
+        return true;
+      }
+      default:
+        return refuse(t.start);
+    }
+  }
+
+  // After `.{`: the empty literal, a list literal or a record literal.
+  bool literal(Node& out, unsigned depth) {
+    std::uint32_t open = out.offset;
+    if (depth > kMaxDepth) return refuse(open);
+    Token t;
+    if (!peek(t)) return false;
+    if (t.kind == Tok::RBrace) {
+      lex(t);
+      out.kind = Kind::Empty;
+      return true;
+    }
+    bool is_record = false;
+    if (t.kind == Tok::Dot) {
+      std::uint32_t save = pos_;
+      Token a, b;
+      if (lex(a) && lex(a) && (a.kind == Tok::Ident || a.kind == Tok::QIdent) && lex(b) && b.kind == Tok::Equal)
+        is_record = true;
+      pos_ = save;
+      err_ = Error::None;  // a lexing refusal here is met again when read for real
+    }
+    return is_record ? record(out, depth) : list(out, depth);
+  }
+
+  // After an element: `,` (perhaps before `}`) or `}`. Sets `done` at the end.
+  bool separator(bool& done) noexcept {
+    Token t;
+    if (!lex(t)) return false;
+    if (t.kind == Tok::RBrace) {
+      done = true;
+      return true;
+    }
+    if (t.kind != Tok::Comma) return refuse(t.start);
+    Token u;
+    if (!peek(u)) return false;
+    if (u.kind == Tok::RBrace) {
+      lex(u);
+      done = true;
+    }
+    return true;
+  }
+
+  bool list(Node& out, unsigned depth) {
+    std::size_t base = items_.size();
+    for (bool done = false; !done;) {
+      Node element;
+      if (!value(element, depth)) return false;
+      items_.push_back(element);
+      if (!separator(done)) return false;
+    }
+    std::size_t count = items_.size() - base;
+    Node* dst = static_cast<Node*>(arena_.allocate(count * sizeof(Node), alignof(Node)));
+    if (!dst) return out_of_memory(out.offset);
+    std::copy(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(), dst);
+    items_.resize(base);
+    out.kind = Kind::List;
+    out.items = dst;
+    out.count = static_cast<std::uint32_t>(count);
+    return true;
+  }
+
+  bool record(Node& out, unsigned depth) {
+    std::size_t base = fields_.size();
+    for (bool done = false; !done;) {
+      Token dot, id, eq;
+      if (!lex(dot)) return false;
+      if (dot.kind != Tok::Dot) return refuse(dot.start);  // a plain value among fields
+      if (!lex(id)) return false;
+      Field f;
+      f.offset = id.start;
+      if (!name(id, f.name)) return false;
+      if (!lex(eq)) return false;
+      if (eq.kind != Tok::Equal) return refuse(eq.start);
+      if (!value(f.value, depth)) return false;
+      fields_.push_back(f);
+      if (!separator(done)) return false;
+    }
+    std::size_t count = fields_.size() - base;
+    Field* dst = static_cast<Field*>(arena_.allocate(count * sizeof(Field), alignof(Field)));
+    if (!dst) return out_of_memory(out.offset);
+    std::copy(fields_.begin() + static_cast<std::ptrdiff_t>(base), fields_.end(), dst);
+    fields_.resize(base);
+    if (!distinct_names(dst, count)) return false;
+    out.kind = Kind::Record;
+    out.fields = dst;
+    out.count = static_cast<std::uint32_t>(count);
+    return true;
+  }
+
+  bool distinct_names(const Field* f, std::size_t count) {
+    if (count <= 16) {
+      for (std::size_t a = 1; a < count; ++a)
+        for (std::size_t b = 0; b < a; ++b)
+          if (f[a].name == f[b].name) return refuse(f[a].offset);
+      return true;
+    }
+    std::vector<const Field*> sorted(count);
+    for (std::size_t k = 0; k < count; ++k) sorted[k] = f + k;
+    std::sort(sorted.begin(), sorted.end(), [](const Field* a, const Field* b) {
+      return a->name < b->name || (a->name == b->name && a->offset < b->offset);
+    });
+    for (std::size_t k = 1; k < count; ++k)
+      if (sorted[k]->name == sorted[k - 1]->name) return refuse(sorted[k]->offset);
+    return true;
+  }
+};
+
+}  // namespace
+
+Result<Node> parse(std::string_view text, base::Arena& arena, Diagnostic* diag) noexcept {
+  if (text.size() > 0xFFFFFFFEu) {
+    if (diag) diag->offset = 0;
+    return fail(Error::ParseZon);
+  }
+  Parser p(text, arena);
+  Result<Node> r = fail(Error::OutOfMemory);
+  try {
+    r = p.run();
+  } catch (const std::bad_alloc&) {
+    r = fail(Error::OutOfMemory);
+  }
+  if (!r && diag) diag->offset = p.error_offset();
+  return r;
+}
+
+}  // namespace keywren::zon

@@ -1,0 +1,293 @@
+#include "action/zon/typing.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace keywren::zon {
+namespace {
+
+using u128 = unsigned __int128;
+
+int digit_value(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+// The exact value of a finite float literal, when it is a whole number.
+// `huge` when it needs more than 128 bits. The text passed the parser's checks.
+bool float_whole(const Node& n, u128& mag, bool& huge) noexcept {
+  const char* p = n.text;
+  const std::size_t len = n.count;
+  const bool hex = len >= 2 && p[0] == '0' && p[1] == 'x';
+  std::size_t i = hex ? 2 : 0;
+
+  // Mantissa digits: where they are, how many follow the point, which is the
+  // first and the last that is not zero.
+  std::size_t digits = 0, frac = 0;
+  std::size_t first_nz = SIZE_MAX, last_nz = SIZE_MAX;
+  bool in_frac = false;
+  std::size_t mant_begin = i;
+  for (; i < len; ++i) {
+    char c = p[i];
+    if (c == '_') continue;
+    if (c == '.') {
+      in_frac = true;
+      continue;
+    }
+    if ((!hex && (c == 'e' || c == 'E')) || (hex && (c == 'p' || c == 'P'))) break;
+    if (digit_value(c) != 0) {
+      if (first_nz == SIZE_MAX) first_nz = digits;
+      last_nz = digits;
+    }
+    ++digits;
+    if (in_frac) ++frac;
+  }
+  std::size_t mant_end = i;
+  long long exp = 0;
+  if (i < len) {
+    ++i;
+    bool neg = false;
+    if (p[i] == '+' || p[i] == '-') neg = p[i++] == '-';
+    for (; i < len; ++i) {
+      if (p[i] == '_') continue;
+      if (exp < 1000000000) exp = exp * 10 + (p[i] - '0');
+    }
+    if (neg) exp = -exp;
+  }
+  huge = false;
+  mag = 0;
+  if (first_nz == SIZE_MAX) return true;  // zero
+
+  const long long trailing = static_cast<long long>(digits - 1 - last_nz);
+  const long long sig = static_cast<long long>(last_nz - first_nz + 1);
+  // The value is D * base^scale, D the significant digits (its last one not zero).
+  const long long scale = hex ? exp - 4 * static_cast<long long>(frac) + 4 * trailing
+                              : exp - static_cast<long long>(frac) + trailing;
+
+  // Walks the significant digits in order.
+  auto for_digits = [&](auto&& fn) {
+    std::size_t k = 0;
+    for (std::size_t j = mant_begin; j < mant_end; ++j) {
+      char c = p[j];
+      if (c == '_' || c == '.') continue;
+      if (k >= first_nz && k <= last_nz) fn(digit_value(c), k == last_nz);
+      ++k;
+    }
+  };
+
+  if (!hex) {
+    if (scale < 0) return false;  // D does not end in 0, so no power of ten divides it
+    if (sig + scale > 39) {
+      huge = true;
+      return true;
+    }
+    bool over = false;
+    const u128 max = ~static_cast<u128>(0);
+    for_digits([&](int d, bool) {
+      if (mag > (max - static_cast<unsigned>(d)) / 10) over = true;
+      else mag = mag * 10 + static_cast<unsigned>(d);
+    });
+    for (long long k = 0; k < scale && !over; ++k) {
+      if (mag > max / 10) over = true;
+      else mag *= 10;
+    }
+    if (over) {
+      huge = true;
+      mag = 0;
+    }
+    return true;
+  }
+
+  int last_digit = 0, first_digit = 0;
+  {
+    std::size_t k = 0;
+    for (std::size_t j = mant_begin; j < mant_end; ++j) {
+      char c = p[j];
+      if (c == '_' || c == '.') continue;
+      if (k == first_nz) first_digit = digit_value(c);
+      if (k == last_nz) last_digit = digit_value(c);
+      ++k;
+    }
+  }
+  const int tz = __builtin_ctz(static_cast<unsigned>(last_digit));
+  if (scale + tz < 0) return false;
+  const long long top_bits = 32 - __builtin_clz(static_cast<unsigned>(first_digit));
+  const long long bits = 4 * (sig - 1) + top_bits + scale;
+  if (bits > 128) {
+    huge = true;
+    return true;
+  }
+  if (scale >= 0) {
+    for_digits([&](int d, bool) { mag = (mag << 4) | static_cast<unsigned>(d); });
+    mag <<= scale;
+  } else {
+    // Here -3 <= scale < 0: only the last digit loses its low (zero) bits.
+    const int s = static_cast<int>(-scale);
+    for_digits([&](int d, bool last) {
+      if (last)
+        mag = (mag << (4 - s)) | static_cast<unsigned>(d >> s);
+      else
+        mag = (mag << 4) | static_cast<unsigned>(d);
+    });
+  }
+  return true;
+}
+
+// A finite float literal rounded once to T, straight from its text.
+template <class T>
+Result<T> parse_float(const Node& n) noexcept {
+  char small[128];
+  std::string big;
+  char* buf = small;
+  if (n.count >= sizeof small) {
+    try {
+      big.resize(n.count + 1);
+    } catch (const std::bad_alloc&) {
+      return fail(Error::OutOfMemory);
+    }
+    buf = big.data();
+  }
+  std::size_t k = 0;
+  for (std::uint32_t i = 0; i < n.count; ++i)
+    if (n.text[i] != '_') buf[k++] = n.text[i];
+  buf[k] = '\0';
+  char* end = nullptr;
+  T v;
+  if constexpr (sizeof(T) == sizeof(float))
+    v = std::strtof(buf, &end);
+  else
+    v = std::strtod(buf, &end);
+  if (end != buf + k) return fail(Error::ParseZon);
+  return n.negative ? -v : v;
+}
+
+template <class T>
+Result<T> to_float(const Node& n) noexcept {
+  switch (n.kind) {
+    case Kind::Int: {
+      if (n.huge) return n.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+      T v = static_cast<T>(n.magnitude);
+      return n.negative ? -v : v;
+    }
+    case Kind::Char:
+      return static_cast<T>(n.code_point);
+    case Kind::Float:
+      if (n.fclass == FloatClass::Nan) return std::numeric_limits<T>::quiet_NaN();
+      if (n.fclass == FloatClass::Inf)
+        return n.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+      return parse_float<T>(n);
+    default:
+      return fail(Error::ParseZon);
+  }
+}
+
+}  // namespace
+
+Result<bool> to_bool(const Node& n) noexcept {
+  if (n.kind != Kind::Bool) return fail(Error::ParseZon);
+  return n.boolean;
+}
+
+Result<std::int64_t> to_integer(const Node& n, std::int64_t min, std::int64_t max) noexcept {
+  u128 mag;
+  bool negative = false, huge = false;
+  switch (n.kind) {
+    case Kind::Int:
+      mag = n.magnitude;
+      negative = n.negative;
+      huge = n.huge;
+      break;
+    case Kind::Char:
+      mag = n.code_point;
+      break;
+    case Kind::Float:
+      if (n.fclass != FloatClass::Finite) return fail(Error::ParseZon);
+      if (!float_whole(n, mag, huge)) return fail(Error::ParseZon);
+      negative = n.negative;
+      break;
+    default:
+      return fail(Error::ParseZon);
+  }
+  if (huge) return fail(Error::ParseZon);
+  if (negative) {
+    if (mag == 0) return 0;  // -0.0
+    const u128 limit = min < 0 ? static_cast<u128>(-(min + 1)) + 1 : 0;
+    if (mag > limit) return fail(Error::ParseZon);
+    return static_cast<std::int64_t>(-static_cast<__int128>(mag));
+  }
+  if (max < 0 || mag > static_cast<u128>(max)) return fail(Error::ParseZon);
+  const auto v = static_cast<std::int64_t>(mag);
+  if (v < min) return fail(Error::ParseZon);
+  return v;
+}
+
+Result<std::int64_t> to_sized_integer(const Node& n, unsigned bits, bool is_signed) noexcept {
+  if (is_signed) {
+    const std::int64_t max = bits >= 64 ? std::numeric_limits<std::int64_t>::max()
+                                        : (std::int64_t{1} << (bits - 1)) - 1;
+    return to_integer(n, -max - 1, max);
+  }
+  const std::int64_t max =
+      bits >= 63 ? std::numeric_limits<std::int64_t>::max() : (std::int64_t{1} << bits) - 1;
+  return to_integer(n, 0, max);
+}
+
+Result<float> to_f32(const Node& n) noexcept { return to_float<float>(n); }
+Result<double> to_f64(const Node& n) noexcept { return to_float<double>(n); }
+
+Result<std::string_view> to_text(const Node& n, base::Arena& arena) noexcept {
+  switch (n.kind) {
+    case Kind::String:
+      return arena.dup(n.str());
+    case Kind::Empty:
+      return arena.dup({});
+    case Kind::List: {
+      char* buf = static_cast<char*>(arena.allocate(std::size_t{n.count} + 1, 1));
+      if (!buf) return fail(Error::OutOfMemory);
+      for (std::uint32_t i = 0; i < n.count; ++i) {
+        Result<std::int64_t> b = to_integer(n.items[i], std::int64_t{0}, std::int64_t{255});
+        if (!b) return fail(b.error());
+        buf[i] = static_cast<char>(*b);
+      }
+      buf[n.count] = '\0';
+      return std::string_view(buf, n.count);
+    }
+    default:
+      return fail(Error::ParseZon);
+  }
+}
+
+Result<std::span<const std::string_view>> to_text_list(const Node& n, base::Arena& arena) noexcept {
+  Result<std::span<const Node>> elems = to_elements(n);
+  if (!elems) return fail(elems.error());
+  Result<std::span<std::string_view>> out = arena.alloc_array<std::string_view>(elems->size());
+  if (!out) return fail(out.error());
+  for (std::size_t i = 0; i < elems->size(); ++i) {
+    Result<std::string_view> t = to_text((*elems)[i], arena);
+    if (!t) return fail(t.error());
+    (*out)[i] = *t;
+  }
+  return std::span<const std::string_view>(*out);
+}
+
+Result<std::string_view> to_enum_name(const Node& n) noexcept {
+  if (n.kind != Kind::Enum) return fail(Error::ParseZon);
+  return n.str();
+}
+
+Result<std::span<const Field>> to_fields(const Node& n) noexcept {
+  if (n.kind == Kind::Empty) return std::span<const Field>();
+  if (n.kind != Kind::Record) return fail(Error::ParseZon);
+  return n.record();
+}
+
+Result<std::span<const Node>> to_elements(const Node& n) noexcept {
+  if (n.kind == Kind::Empty) return std::span<const Node>();
+  if (n.kind != Kind::List) return fail(Error::ParseZon);
+  return n.list();
+}
+
+}  // namespace keywren::zon
