@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);  // before any thread starts
   try {
     keywren::daw_sim::Simulator sim(port);
+    sim.set_recording(false);
     sim.on_request([](const keywren::daw_sim::Request& r) {
       std::string line = "command " + std::to_string(r.command);
       if (!r.decoded) line = "undecodable request on " + r.method;

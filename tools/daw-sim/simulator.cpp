@@ -147,6 +147,7 @@ struct Simulator::State {
   std::vector<std::string> session_ids;
   std::set<std::string> live_ids, stale_ids;
   int in_flight = 0, max_in_flight = 0;
+  bool recording = true;
   std::function<void(const Request&)> observer;
 
   void listen_now();
@@ -336,7 +337,7 @@ Reply Simulator::State::choose(Request& request) {
   Reply reply;
   {
     std::lock_guard lock(mu);
-    requests.push_back(request);
+    if (recording) requests.push_back(request);
     in_flight += 1;
     max_in_flight = std::max(max_in_flight, in_flight);
     const int attempt = ++counts[request.command];
@@ -467,6 +468,11 @@ void Simulator::script(std::int32_t command, int attempt, Reply reply) {
 void Simulator::on_request(std::function<void(const Request&)> observer) {
   std::lock_guard lock(state_->mu);
   state_->observer = std::move(observer);
+}
+
+void Simulator::set_recording(bool on) {
+  std::lock_guard lock(state_->mu);
+  state_->recording = on;
 }
 
 std::vector<Request> Simulator::requests() const {

@@ -76,6 +76,9 @@ class Simulator {
   // Called for each request after it is recorded (the program prints it).
   void on_request(std::function<void(const Request&)> observer);
 
+  // Recording is on by default; a long-running simulator turns it off.
+  void set_recording(bool on);
+
   std::vector<Request> requests() const;
   std::vector<Request> requests_of(std::int32_t command) const;
   std::vector<std::string> session_ids() const;  // handed out, in order
