@@ -20,10 +20,17 @@ void store(void* p, T v) noexcept {
 
 // Integers and enums share the storage rule: width and signedness from the descriptor.
 std::int64_t load_integer(std::uint8_t bits, bool is_signed, const void* p) noexcept {
+  // Each branch converts on its own: a ?: over signed and unsigned would go unsigned.
   switch (bits) {
-    case 8: return is_signed ? load<std::int8_t>(p) : load<std::uint8_t>(p);
-    case 16: return is_signed ? load<std::int16_t>(p) : load<std::uint16_t>(p);
-    case 32: return is_signed ? load<std::int32_t>(p) : load<std::uint32_t>(p);
+    case 8:
+      if (is_signed) return load<std::int8_t>(p);
+      return load<std::uint8_t>(p);
+    case 16:
+      if (is_signed) return load<std::int16_t>(p);
+      return load<std::uint16_t>(p);
+    case 32:
+      if (is_signed) return load<std::int32_t>(p);
+      return load<std::uint32_t>(p);
     default: return load<std::int64_t>(p);
   }
 }
