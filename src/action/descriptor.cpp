@@ -117,10 +117,9 @@ bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept {
     case Kind::Bool: return read_bool(t, a) == read_bool(t, b);
     case Kind::Int: return read_int(t, a) == read_int(t, b);
     case Kind::Enum: return read_enum(t, a) == read_enum(t, b);
-    case Kind::Float: {
-      // Bit equality: a default of 0.0 is not -0.0, and NaN equals the same NaN.
-      return std::memcmp(a, b, sizeof(float)) == 0;
-    }
+    case Kind::Float:
+      // By value, as the export leaves defaults out: -0.0 equals 0.0, a NaN equals nothing.
+      return read_float(t, a) == read_float(t, b);
     case Kind::Text: return read_text(t, a) == read_text(t, b);
     case Kind::Optional: {
       const void* x = t.optional->get(a);

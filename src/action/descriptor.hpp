@@ -179,7 +179,8 @@ inline void set_list(const TypeDesc& t, void* p, const void* data, std::size_t n
 }
 inline ListView get_list(const TypeDesc& t, const void* p) noexcept { return t.list->get(p); }
 
-// Deep equality by the descriptor (texts by bytes, lists element by element).
+// Deep equality by the descriptor: numbers by value (-0.0 equals 0.0, a NaN equals nothing),
+// texts by bytes, lists element by element, optionals when both absent or both equal.
 bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept;
 // True when the field holds its declared default (never for a required field).
 bool is_default(const FieldDesc& f, const void* record) noexcept;

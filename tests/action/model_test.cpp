@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -434,6 +435,39 @@ TEST(HotkeyRecords, ModifierListsStandForFourFlags) {
   };
   for (const Case& c : cases) EXPECT_EQ(modifier_flags(std::span<const M>(c.mods)), c.flags);
   EXPECT_EQ(modifier_flags(std::optional<std::span<const M>>{}), ModifierFlags{});
+}
+
+}  // namespace
+}  // namespace keywren::action
+
+namespace keywren::action {
+namespace {
+
+TEST(ActionWalk, DefaultsCompareByValueAsTheExportLeavesThemOut) {
+  const TypeDesc& t = type_of<Crossfade>();
+  const FieldDesc& adjust = t.record->fields[find_field(*t.record, "adjust_selection")];
+  Crossfade c;
+  c.adjust_selection = -0.0f;
+  EXPECT_TRUE(is_default(adjust, &c));  // -0.0 equals the default 0.0
+  c.adjust_selection = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(is_default(adjust, &c));  // a NaN equals nothing
+  EXPECT_FALSE(values_equal(*adjust.type, &c.adjust_selection, &c.adjust_selection));
+
+  // Texts by bytes, not by address.
+  const char buf[] = "JQ Default";
+  c.fade_preset = std::string_view(buf);
+  const FieldDesc& preset = t.record->fields[find_field(*t.record, "fade_preset")];
+  EXPECT_TRUE(is_default(preset, &c));
+  c.fade_preset.reset();
+  EXPECT_FALSE(is_default(preset, &c));
+
+  // A menu path equal element by element to the default one is the default.
+  const ZText path[1] = {ZText{}};
+  Macos m;
+  m.menu_path = path;
+  const TypeDesc& mt = type_of<Macos>();
+  EXPECT_TRUE(is_default(mt.record->fields[find_field(*mt.record, "menu_path")], &m));
+  EXPECT_FALSE(is_default(mt.record->fields[find_field(*mt.record, "command")], &m));  // required
 }
 
 }  // namespace
