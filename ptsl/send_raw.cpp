@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "base/stderr_lines.hpp"
 #include "ptsl/testing.hpp"
 
@@ -20,7 +22,12 @@ struct SessionSlot {
 
 // Lives until the process ends; never torn down, so nothing waits on it at exit.
 SessionSlot& slot() {
-  static SessionSlot* s = new SessionSlot;
+  static SessionSlot* s = [] {
+    // A reply that fails to decode is reported once, as our transport error;
+    // protobuf's own line about it would be a second, foreign one.
+    google::protobuf::SetLogHandler(nullptr);
+    return new SessionSlot;
+  }();
   return *s;
 }
 

@@ -82,12 +82,14 @@ class ClientTest : public ::testing::Test {
   Sent send(std::int32_t id, std::string_view body) {
     ::testing::internal::CaptureStderr();
     Sent sent = send_now(id, body);
-    lines = ptsl_lines(::testing::internal::GetCapturedStderr());
+    captured = ::testing::internal::GetCapturedStderr();
+    lines = ptsl_lines(captured);
     return sent;
   }
 
   std::unique_ptr<Simulator> sim;
   std::vector<std::string> lines;
+  std::string captured;  // everything written to standard error during the call
 };
 
 }  // namespace keywren::ptsl_test

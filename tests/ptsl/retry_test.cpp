@@ -143,6 +143,7 @@ TEST_P(FailureRows, TwiceIsATransportError) {
   EXPECT_EQ(sent.flag, 1u);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with(kTransport + row.message_start)) << lines[0];
+  EXPECT_EQ(captured, lines[0] + "\n");  // no line of gRPC's or protobuf's own
   EXPECT_EQ(sim->requests_of(kCmd).size(), 2u);
   EXPECT_EQ(sim->requests_of(70).size(), 2u);
   EXPECT_FALSE(hooks::has_session());
