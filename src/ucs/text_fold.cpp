@@ -40,18 +40,21 @@ icu::Locale sort_locale() {
   return loc;
 }
 
+std::unique_ptr<icu::Collator> make_collator() {
+  UErrorCode st = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(sort_locale(), st));
+  if (U_FAILURE(st) || !coll) {
+    st = U_ZERO_ERROR;
+    coll.reset(icu::Collator::createInstance(icu::Locale::getRoot(), st));
+    if (U_FAILURE(st) || !coll) return nullptr;
+  }
+  coll->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, st);
+  return coll;
+}
+
+// One collator per thread: rows are prepared on command threads and on the main thread.
 const icu::Collator* collator() {
-  static const std::unique_ptr<icu::Collator> c = []() -> std::unique_ptr<icu::Collator> {
-    UErrorCode st = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(sort_locale(), st));
-    if (U_FAILURE(st) || !coll) {
-      st = U_ZERO_ERROR;
-      coll.reset(icu::Collator::createInstance(icu::Locale::getRoot(), st));
-      if (U_FAILURE(st)) return nullptr;
-    }
-    coll->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, st);
-    return coll;
-  }();
+  thread_local const std::unique_ptr<icu::Collator> c = make_collator();
   return c.get();
 }
 

@@ -131,6 +131,10 @@ TEST(UcsSearch, Words) {
   EXPECT_EQ(split_words("a\nb"), (std::vector<std::string_view>{"a\nb"}));
   EXPECT_TRUE(split_words(" \t ").empty());
   EXPECT_EQ(search_form("ＡＢＣ Ｅ́"), "abc e");
+  // Syllables stay whole: part of a Hangul syllable does not find the syllable.
+  EXPECT_EQ(search_form("한국어"), "한국어");
+  EXPECT_EQ(search_form("한국어").find(search_form("하")), std::string::npos);
+  EXPECT_EQ(search_form("ガ"), search_form("カ"));  // the voicing mark is a diacritic
 }
 
 TEST(UcsSearch, NullTextsReadAsEmpty) {
