@@ -233,6 +233,38 @@ constexpr UnionDesc union_desc(std::string_view name, std::span<const VariantDes
 
 }  // namespace keywren::action::describe
 
+// Table macros, used inside namespace keywren::action::describe, leaves first. The tables
+// get internal linkage; `T` is the C++ type, `dotted` the name users and the schema know.
+//   KEYWREN_DESCRIBE_RECORD(T, "dotted.name", KEYWREN_FIELD(T, a, Default), ...)
+//   KEYWREN_DESCRIBE_EMPTY_RECORD(T, "dotted.name")
+//   KEYWREN_DESCRIBE_UNION(V, "dotted.name", "variant0", "variant1", ...)   (std::variant)
+// A file that uses KEYWREN_FIELD on records holding std::optional or std::variant members
+// adds `#pragma GCC diagnostic ignored "-Winvalid-offsetof"` (the records are trivially
+// copyable and have no virtual bases, so offsetof is well defined on this compiler).
+#define KEYWREN_DESCRIBE_RECORD(T, dotted, ...)                           \
+  namespace {                                                             \
+  constexpr ::keywren::action::FieldDesc k##T##Fields[] = {__VA_ARGS__};  \
+  constexpr ::keywren::action::RecordDesc k##T##Record{dotted, k##T##Fields}; \
+  }                                                                       \
+  template <>                                                             \
+  inline constexpr const ::keywren::action::RecordDesc* record_desc_for<T> = &k##T##Record;
+
+#define KEYWREN_DESCRIBE_EMPTY_RECORD(T, dotted)                 \
+  namespace {                                                    \
+  constexpr ::keywren::action::RecordDesc k##T##Record{dotted, {}}; \
+  }                                                              \
+  template <>                                                    \
+  inline constexpr const ::keywren::action::RecordDesc* record_desc_for<T> = &k##T##Record;
+
+#define KEYWREN_DESCRIBE_UNION(T, dotted, ...)                                             \
+  namespace {                                                                              \
+  constexpr auto k##T##Variants = ::keywren::action::describe::variants<T>({__VA_ARGS__}); \
+  constexpr ::keywren::action::UnionDesc k##T##Union =                                     \
+      ::keywren::action::describe::union_desc<T>(dotted, k##T##Variants);                  \
+  }                                                                                        \
+  template <>                                                                              \
+  inline constexpr const ::keywren::action::UnionDesc* union_desc_for<T> = &k##T##Union;
+
 namespace keywren::action {
 template <class T>
 const TypeDesc& type_of() noexcept {

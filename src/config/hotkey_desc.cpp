@@ -53,44 +53,30 @@ using ::keywren::config::MidiTrigger;
 using ::keywren::config::Multitap;
 using ::keywren::event_tap::multitap::TapItem;
 
-inline constexpr FieldDesc kTapItemFields[] = {
-    KEYWREN_FIELD(TapItem, name, Required),  // required, yet null is accepted
-    KEYWREN_FIELD(TapItem, parent_menu, Default),
-    KEYWREN_FIELD(TapItem, root_menu, Default),
-    KEYWREN_FIELD(TapItem, analyze, Default),
-    KEYWREN_FIELD(TapItem, render, Default),
-    KEYWREN_FIELD(TapItem, close, Default),
-    KEYWREN_FIELD(TapItem, command, Default),
-};
-inline constexpr RecordDesc kTapItemRecord{"event_tap.multitap.TapItem", kTapItemFields};
-template <>
-inline constexpr const RecordDesc* record_desc_for<TapItem> = &kTapItemRecord;
-
-inline constexpr FieldDesc kMultitapFields[] = {KEYWREN_FIELD(Multitap, items, Required)};
-inline constexpr RecordDesc kMultitapRecord{"Multitap", kMultitapFields};
-template <>
-inline constexpr const RecordDesc* record_desc_for<Multitap> = &kMultitapRecord;
-
-inline constexpr FieldDesc kMidiTriggerFields[] = {
-    KEYWREN_FIELD(MidiTrigger, msg, Required),
-    KEYWREN_FIELD(MidiTrigger, channel, Default),
-    KEYWREN_FIELD(MidiTrigger, note, Required),
-    KEYWREN_FIELD(MidiTrigger, velocity, Default),
-    KEYWREN_FIELD(MidiTrigger, device, Default),
-};
-inline constexpr RecordDesc kMidiTriggerRecord{"MidiTrigger", kMidiTriggerFields};
-template <>
-inline constexpr const RecordDesc* record_desc_for<MidiTrigger> = &kMidiTriggerRecord;
-
-inline constexpr FieldDesc kHotkeyFields[] = {
-    KEYWREN_FIELD(Hotkey, name, Default),     KEYWREN_FIELD(Hotkey, key, Default),
-    KEYWREN_FIELD(Hotkey, modifiers, Default), KEYWREN_FIELD(Hotkey, midi, Default),
-    KEYWREN_FIELD(Hotkey, apps, Default),     KEYWREN_FIELD(Hotkey, multitap, Default),
-    KEYWREN_FIELD(Hotkey, window, Default),   KEYWREN_FIELD(Hotkey, command, Default),
-};
-inline constexpr RecordDesc kHotkeyRecord{"Hotkey", kHotkeyFields};
-template <>
-inline constexpr const RecordDesc* record_desc_for<Hotkey> = &kHotkeyRecord;
+KEYWREN_DESCRIBE_RECORD(TapItem, "event_tap.multitap.TapItem",
+                        KEYWREN_FIELD(TapItem, name, Required),  // required, yet null is accepted
+                        KEYWREN_FIELD(TapItem, parent_menu, Default),
+                        KEYWREN_FIELD(TapItem, root_menu, Default),
+                        KEYWREN_FIELD(TapItem, analyze, Default),
+                        KEYWREN_FIELD(TapItem, render, Default),
+                        KEYWREN_FIELD(TapItem, close, Default),
+                        KEYWREN_FIELD(TapItem, command, Default))
+KEYWREN_DESCRIBE_RECORD(Multitap, "Multitap", KEYWREN_FIELD(Multitap, items, Required))
+KEYWREN_DESCRIBE_RECORD(MidiTrigger, "MidiTrigger",
+                        KEYWREN_FIELD(MidiTrigger, msg, Required),
+                        KEYWREN_FIELD(MidiTrigger, channel, Default),
+                        KEYWREN_FIELD(MidiTrigger, note, Required),
+                        KEYWREN_FIELD(MidiTrigger, velocity, Default),
+                        KEYWREN_FIELD(MidiTrigger, device, Default))
+KEYWREN_DESCRIBE_RECORD(Hotkey, "Hotkey",
+                        KEYWREN_FIELD(Hotkey, name, Default),
+                        KEYWREN_FIELD(Hotkey, key, Default),
+                        KEYWREN_FIELD(Hotkey, modifiers, Default),
+                        KEYWREN_FIELD(Hotkey, midi, Default),
+                        KEYWREN_FIELD(Hotkey, apps, Default),
+                        KEYWREN_FIELD(Hotkey, multitap, Default),
+                        KEYWREN_FIELD(Hotkey, window, Default),
+                        KEYWREN_FIELD(Hotkey, command, Default))
 
 }  // namespace keywren::action::describe
 
