@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app.hpp"
@@ -312,6 +313,45 @@ TEST_F(UcsWindow, ShowReturnsBeforeTheMainThreadRuns) {
   EXPECT_FALSE(sim::window_titled("Universal Category System"));
   EXPECT_EQ(sim::drain_main_queue(), 1);
   EXPECT_TRUE(sim::window_titled("Universal Category System"));
+}
+
+TEST_F(UcsWindow, CopiesTheCallersRowsBeforeReturning) {
+  // Rows and languages that die right after the call, made on another thread.
+  std::thread caller([] {
+    std::vector<std::string> texts = {"TESTOne", "CAT", "SUB", "syn, onym", "First test row",
+                                      "TESTTwo", "CAT", "SUB2", "other", "Second test row"};
+    std::vector<UcsRow> rows = {{texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), texts[4].c_str()},
+                                {texts[5].c_str(), texts[6].c_str(), texts[7].c_str(), nullptr, texts[9].c_str()}};
+    std::string flag = "\U0001F1FA\U0001F1F8", name = "English";
+    std::vector<UcsLanguage> langs = {{flag.c_str(), name.c_str()}};
+    show_ucs_window(rows.data(), rows.size(), langs.data(), langs.size(), 0, false, false, false);
+    for (auto& t : texts) t.assign(t.size(), 'X');
+  });
+  caller.join();
+  EXPECT_EQ(sim::drain_main_queue(), 1);
+  window = sim::window_titled("Universal Category System");
+  ASSERT_TRUE(window);
+  auto views = ui::subviews(ui::window_content_view(window));
+  table = ui::scroll_document_view(views[3]);
+  EXPECT_EQ(ui::button_title(views[0]), "\U0001F1FA\U0001F1F8");
+  EXPECT_EQ(sim::table_cell(table, 0, "catid"), "TESTOne");
+  EXPECT_EQ(sim::table_cell(table, 1, "synonyms"), "");
+  EXPECT_EQ(ui::label_text(views[2]), "TESTOne: First test row");
+}
+
+TEST_F(UcsWindow, ClosingOnlyOrdersOutAndALanguageOutOfRangeHasNoFlag) {
+  show(kEnglish);
+  ui::Window first = window;
+  sim::close_window(window);
+  EXPECT_FALSE(ui::window_is_visible(window));
+  std::size_t count = 0;
+  const UcsRow* rows = ucs_rows_for_language(kEnglish, &count);
+  show_ucs_window(rows, count, ucs_language_table.data(), 20, 25, false, false, false);
+  sim::drain_main_queue();
+  EXPECT_EQ(sim::window_titled("Universal Category System"), first);
+  EXPECT_TRUE(ui::window_is_visible(first));
+  EXPECT_EQ(ui::button_title(flag), "");
+  EXPECT_EQ(ui::table_row_count(table), 753);
 }
 
 }  // namespace
