@@ -472,3 +472,37 @@ TEST(ActionWalk, DefaultsCompareByValueAsTheExportLeavesThemOut) {
 
 }  // namespace
 }  // namespace keywren::action
+
+namespace keywren::action {
+namespace {
+
+// The built-in hotkey list is constant data: entries, actions, texts and lists all build at
+// compile time.
+constexpr Modifier kHypr[] = {Modifier::hypr};
+constexpr ZText kEditCopy[] = {"Edit", "Copy"};
+constexpr config::Hotkey kBuiltIn[] = {
+    {.name = "Import Config File",
+     .key = event_tap::keys::Code::i,
+     .modifiers = std::span<const Modifier>(kHypr),
+     .command = Action{Config::Reload}},
+    {.name = "Relink Menu",
+     .command = Action{Protools{Menu{MenuBar{MenuBarWindow{.item = menubar_items::Window::Item::Relink}}}}}},
+    {.name = "Copy in Reaper",
+     .command = Action{Macos{.app = App::Reaper, .menu_path = kEditCopy, .command = MacosCommand::click_menu}}},
+};
+static_assert(std::get<Config>(*kBuiltIn[0].command) == Config::Reload);
+static_assert(std::get<Macos>(*kBuiltIn[2].command).toggle);
+
+TEST(HotkeyRecords, ConstantEntriesRenderThroughTheirDescriptor) {
+  const TypeDesc& t = config::hotkey_type();
+  EXPECT_EQ(render(t, &kBuiltIn[0]),
+            R"({name:"Import Config File",key:i,modifiers:[hypr],midi:null,apps:null,multitap:null,window:null,command:<config>Reload})");
+  EXPECT_EQ(render(t, &kBuiltIn[1]),
+            R"({name:"Relink Menu",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:<protools><menu><menu_bar><window>{item:Relink,state:toggle}})");
+  EXPECT_EQ(render(t, &kBuiltIn[2]),
+            R"({name:"Copy in Reaper",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:<macos>{app:Reaper,window:"",button:"",checkbox:"",text:"",toggle:true,menu_path:["Edit","Copy"],command:click_menu}})");
+  EXPECT_STREQ(std::get<Macos>(*kBuiltIn[2].command).menu_path[1].c_str(), "Copy");
+}
+
+}  // namespace
+}  // namespace keywren::action
