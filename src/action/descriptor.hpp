@@ -4,7 +4,7 @@
 // a special case is a flag here, never a copy of a walker.
 //
 // How a reader walks a value (everything is a `void*` plus its `const TypeDesc&`):
-//   - Roots: `action::action_type()` (descriptor_tables.hpp) and `config::hotkey_type()`
+//   - Roots: `action::action_type()` (action/action.hpp) and `config::hotkey_type()`
 //     (config/hotkey.hpp); `type_of<T>()` gives the descriptor of any described C++ type.
 //   - Make a default value in place: `construct_default(type, mem)`; `mem` holds `type.size`
 //     bytes aligned to `type.align`. A record gets every declared default, an optional is
