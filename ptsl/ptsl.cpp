@@ -2,7 +2,7 @@
 #include "ptsl/ptsl.h"
 
 #include <cstring>
-#include <new>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,8 +43,8 @@ extern "C" std::uint8_t* ptsl_send(std::int32_t command_id, const std::uint8_t* 
   const std::size_t len = reply->text.size();
   std::uint8_t* buffer = &g_empty_reply;
   if (len != 0) {
-    // Sized: ptsl_free releases by the same length, which the sanitizer checks.
-    buffer = static_cast<std::uint8_t*>(::operator new(len));
+    // Released by the same length (a sized delete, which the sanitizer checks).
+    buffer = std::allocator<std::uint8_t>().allocate(len);
     std::memcpy(buffer, reply->text.data(), len);
   }
   *out_len = len;
@@ -54,5 +54,5 @@ extern "C" std::uint8_t* ptsl_send(std::int32_t command_id, const std::uint8_t* 
 
 extern "C" void ptsl_free(std::uint8_t* ptr, std::size_t len) noexcept {
   if (ptr == nullptr || len == 0) return;
-  ::operator delete(ptr, len);
+  std::allocator<std::uint8_t>().deallocate(ptr, len);
 }

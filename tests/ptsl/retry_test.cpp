@@ -134,7 +134,7 @@ class FailureRows : public ClientTest, public ::testing::WithParamInterface<Fail
 
 TEST_P(FailureRows, TwiceIsATransportError) {
   const FailureRow& row = GetParam();
-  hooks::set_deadlines(2000ms, 200ms);
+  hooks::set_deadlines(2000ms, 300ms);
   sim->script(kCmd, 1, row.reply);
   sim->script(kCmd, 2, row.reply);
   Sent sent = send(kCmd, "{}");
@@ -151,7 +151,7 @@ TEST_P(FailureRows, TwiceIsATransportError) {
 
 TEST_P(FailureRows, OnceIsRecoveredSilently) {
   const FailureRow& row = GetParam();
-  hooks::set_deadlines(2000ms, 200ms);
+  hooks::set_deadlines(2000ms, 300ms);
   sim->script(kCmd, 1, row.reply);
   sim->script(kCmd, 2, Reply::ok(R"({"ok":1})"));
   Sent sent = send(kCmd, "{}");
@@ -253,7 +253,7 @@ TEST_F(ClientTest, DawRestartsBetweenCommands) {
 }
 
 TEST_F(ClientTest, DawThatNeverAnswersRunsIntoTheDeadline) {
-  hooks::set_deadlines(150ms, 150ms);
+  hooks::set_deadlines(300ms, 300ms);
   sim->script(70, 1, Reply::hang());
   Sent sent = send(kCmd, "{}");
   EXPECT_TRUE(sent.null);

@@ -1,0 +1,27 @@
+// Reply bytes from the DAW: the message decoding with our wire-type rule and the
+// reply mapping, and the same bytes as a registration reply for the session-id reader.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "ptsl/registration.hpp"
+#include "ptsl/session.hpp"
+#include "ptsl/utf8.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace keywren::ptsl_client;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  ::ptsl::Response response;
+  if (response.ParseFromArray(data, static_cast<int>(size)) && misplaced_field(response) == 0) {
+    const Reply reply = map_response(response);
+    if (reply.text.empty() || !is_utf8(reply.text)) std::abort();  // empty maps to "{}"
+  }
+
+  if (is_utf8(bytes)) {
+    auto id = read_session_id(bytes);
+    if (id && !is_utf8(*id)) std::abort();  // escapes never make broken UTF-8
+  }
+  return 0;
+}
