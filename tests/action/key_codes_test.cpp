@@ -108,6 +108,19 @@ TEST(KeyCodes, TextFormTakesNamesThenCodes) {
   }
 }
 
+// Every decimal text from 0 past the 16-bit range: digit names win, else the code decides.
+TEST(KeyCodes, EveryDecimalTextReadsAsItsCodeUnlessItIsADigitName) {
+  for (std::uint32_t n = 0; n <= 70000; ++n) {
+    const std::string text = std::to_string(n);
+    auto got = keys::key_from_text(text);
+    std::optional<Code> want = n <= 9 ? keys::key_from_name(text) : keys::key_from_code(n);
+    ASSERT_EQ(got.has_value(), want.has_value()) << text;
+    if (want) {
+      ASSERT_EQ(*got, *want) << text;
+    }
+  }
+}
+
 TEST(KeyCodes, DisplayTextsUseSymbolsForTenKeysAndNamesForTheRest) {
   const std::pair<Code, std::string_view> symbols[] = {
       {Code::return_key, "\u23CE"}, {Code::tab, "\u21E5"},    {Code::space, "space"},
