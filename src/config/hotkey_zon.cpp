@@ -1,0 +1,37 @@
+#include "config/hotkey_zon.hpp"
+
+namespace keywren::config {
+
+Result<Hotkey> read_hotkey_zon(const zon::Reader& r, const zon::Node& element) noexcept {
+  if (element.kind != zon::Kind::Record && element.kind != zon::Kind::Empty) {
+    if (r.diag) r.diag->offset = element.offset;
+    return fail(Error::WrongType);
+  }
+  Hotkey entry;
+  if (Error e = zon::read_value(r, hotkey_type(), element, &entry); e != Error::None) return fail(e);
+  return entry;
+}
+
+Result<std::span<const Hotkey>> read_hotkeys_zon(std::string_view text, base::Arena& arena,
+                                                 zon::Diagnostic* diag) noexcept {
+  // The tree is only needed while typing: every text read from it is copied into `arena`.
+  base::Arena tree_arena(64u << 10);
+  Result<zon::Node> root = zon::parse(text, tree_arena, diag);
+  if (!root) return fail(root.error());
+  if (root->kind == zon::Kind::Empty) return std::span<const Hotkey>();
+  if (root->kind != zon::Kind::List) {
+    if (diag) diag->offset = root->offset;
+    return fail(Error::ParseZon);
+  }
+  Result<std::span<Hotkey>> entries = arena.alloc_array<Hotkey>(root->count);
+  if (!entries) return fail(entries.error());
+  const zon::Reader reader{arena, {}, diag};
+  for (std::size_t i = 0; i < root->count; ++i) {
+    Result<Hotkey> entry = read_hotkey_zon(reader, root->items[i]);
+    if (!entry) return fail(entry.error() == Error::WrongType ? Error::ParseZon : entry.error());
+    (*entries)[i] = *entry;
+  }
+  return std::span<const Hotkey>(*entries);
+}
+
+}  // namespace keywren::config
