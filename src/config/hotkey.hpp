@@ -97,5 +97,7 @@ struct Hotkey {
 
 // The descriptor of Hotkey, the root of a configuration entry.
 const action::TypeDesc& hotkey_type() noexcept;
+// The descriptor of a whole configuration: a list of Hotkey entries.
+const action::TypeDesc& hotkey_list_type() noexcept;
 
 }  // namespace keywren::config

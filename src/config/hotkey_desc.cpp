@@ -82,11 +82,13 @@ KEYWREN_DESCRIBE_RECORD(Hotkey, "Hotkey",
 
 namespace keywren::config {
 const action::TypeDesc& hotkey_type() noexcept { return action::type_of<Hotkey>(); }
+const action::TypeDesc& hotkey_list_type() noexcept { return action::type_of<std::span<const Hotkey>>(); }
 }  // namespace keywren::config
 
 namespace keywren::action {
 #define KEYWREN_TYPE_OF(T) template const TypeDesc& type_of<T>() noexcept;
 KEYWREN_TYPE_OF(config::Hotkey)
+KEYWREN_TYPE_OF(std::span<const config::Hotkey>)
 KEYWREN_TYPE_OF(config::MidiTrigger)
 KEYWREN_TYPE_OF(config::Multitap)
 KEYWREN_TYPE_OF(event_tap::multitap::TapItem)

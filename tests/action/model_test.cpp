@@ -506,3 +506,19 @@ TEST(HotkeyRecords, ConstantEntriesRenderThroughTheirDescriptor) {
 
 }  // namespace
 }  // namespace keywren::action
+
+namespace keywren::action {
+namespace {
+
+TEST(HotkeyRecords, AConfigurationIsAListOfEntries) {
+  const TypeDesc& list = config::hotkey_list_type();
+  ASSERT_EQ(list.kind, Kind::List);
+  EXPECT_EQ(list.inner, &config::hotkey_type());
+  std::span<const config::Hotkey> entries;
+  set_list(list, &entries, kBuiltIn, std::size(kBuiltIn));
+  EXPECT_EQ(entries.data(), kBuiltIn);
+  EXPECT_EQ(get_list(list, &entries).count, 3u);
+}
+
+}  // namespace
+}  // namespace keywren::action
