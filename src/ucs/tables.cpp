@@ -70,6 +70,7 @@ char* copy_text(char*& out, std::string_view text) noexcept {
 
 }  // namespace
 
+// clang-format off
 const std::array<UcsLanguage, kLanguageCount> ucs_language_table = {{
     {"🇺🇸", "English"},
     {"🇫🇷", "Français"},
@@ -92,6 +93,7 @@ const std::array<UcsLanguage, kLanguageCount> ucs_language_table = {{
     {"🇹🇷", "Türkçe"},
     {"🇰🇷", "한국어"},
 }};
+// clang-format on
 
 Result<ParsedList> parse_category_list(std::string_view text, Arena& arena) noexcept {
   // The header line (with the byte-order mark) is never read.
@@ -129,8 +131,8 @@ Result<RowTables> build_row_tables(std::span<const UcsRecord> records, Arena& ar
     // One block for all texts of a language; each text is still its own NUL-terminated copy.
     std::size_t bytes = 0;
     for (const UcsRecord& r : records)
-      bytes += r.catid().size() + r.category(lang).size() + r.subcategory(lang).size() +
-               r.synonyms(lang).size() + r.explanation().size() + 5;
+      bytes += r.catid().size() + r.category(lang).size() + r.subcategory(lang).size() + r.synonyms(lang).size() +
+               r.explanation().size() + 5;
     auto rows = arena.alloc_array<UcsRow>(records.size());
     if (!rows) return fail(rows.error());
     char* out = static_cast<char*>(arena.allocate(bytes, 1));

@@ -34,8 +34,7 @@ const Normalizers& normalizers() {
 // The user's locale; the POSIX locale sorts by code point, so the root order stands in.
 icu::Locale sort_locale() {
   icu::Locale loc = icu::Locale::getDefault();
-  if (loc.isBogus() || std::string_view(loc.getVariant()) == "POSIX" ||
-      std::string_view(loc.getLanguage()).empty())
+  if (loc.isBogus() || std::string_view(loc.getVariant()) == "POSIX" || std::string_view(loc.getLanguage()).empty())
     return icu::Locale::getRoot();
   return loc;
 }

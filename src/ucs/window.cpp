@@ -159,9 +159,9 @@ void UCSTableSource::update_detail() {
   }
   double size = ui::system_font_size();
   ui::label_set_attributed_text(
-      s.detail, {ui::TextRun{(*row)[kCatId], ui::monospaced_system_font(size, ui::FontWeight::Semibold),
-                             ui::TextColor::Label},
-                 ui::TextRun{": " + (*row)[kExplanation], ui::system_font(size), ui::TextColor::SecondaryLabel}});
+      s.detail,
+      {ui::TextRun{(*row)[kCatId], ui::monospaced_system_font(size, ui::FontWeight::Semibold), ui::TextColor::Label},
+       ui::TextRun{": " + (*row)[kExplanation], ui::system_font(size), ui::TextColor::SecondaryLabel}});
 }
 
 void UCSTableSource::autocopy_selection() {
@@ -346,40 +346,38 @@ void build_window(std::shared_ptr<const SearchRows> rows) {
 
   ui::View search = ui::create_view(ui::ViewKind::SearchField, {});
   ui::search_field_set_placeholder(search, "Search CatID, category, subcategory, or synonyms");
-  ui::search_field_set_delegate(search, ui::SearchFieldDelegate{
-                                            [self] {
-                                              if (auto src = self.lock()) src->control_text_did_change();
-                                            },
-                                            [self](std::string_view selector) {
-                                              auto src = self.lock();
-                                              return src && src->do_command_by_selector(selector);
-                                            }});
+  ui::search_field_set_delegate(search, ui::SearchFieldDelegate{[self] {
+                                                                  if (auto src = self.lock())
+                                                                    src->control_text_did_change();
+                                                                },
+                                                                [self](std::string_view selector) {
+                                                                  auto src = self.lock();
+                                                                  return src && src->do_command_by_selector(selector);
+                                                                }});
   ui::search_field_set_sends_immediately(search, true);
 
   ui::View detail = ui::create_view(ui::ViewKind::Label, {});
-  ui::label_set_style(detail, ui::LabelStyle{.bezeled = false,
-                                             .draws_background = false,
-                                             .editable = false,
-                                             .selectable = true,
-                                             .truncates_tail = true});
+  ui::label_set_style(
+      detail,
+      ui::LabelStyle{
+          .bezeled = false, .draws_background = false, .editable = false, .selectable = true, .truncates_tail = true});
 
   ui::View scroll = ui::create_view(ui::ViewKind::ScrollView, {0, 0, 800, 410});
   ui::scroll_set_scrollers(scroll, /*vertical=*/true, /*autohides=*/true);
 
   ui::View table = ui::create_view(ui::ViewKind::TableView, ui::scroll_content_bounds(scroll));
   ui::set_autoresizing(table, ui::kWidthSizable);
-  ui::table_set_style(table, ui::TableStyle{.alternating_rows = true,
-                                            .last_column_only_autoresizes = true,
-                                            .multiple_selection = false});
+  ui::table_set_style(
+      table,
+      ui::TableStyle{.alternating_rows = true, .last_column_only_autoresizes = true, .multiple_selection = false});
   struct ColumnSpec {
     const char* id;
     const char* title;
     double width, min, max;
   };
-  for (const ColumnSpec& c : {ColumnSpec{"catid", "CatID", 110, 110, 110},
-                              ColumnSpec{"category", "Category", 110, 110, 110},
-                              ColumnSpec{"subcategory", "Subcategory", 200, 200, 200},
-                              ColumnSpec{"synonyms", "Synonyms", 380, 80, 0}}) {
+  for (const ColumnSpec& c :
+       {ColumnSpec{"catid", "CatID", 110, 110, 110}, ColumnSpec{"category", "Category", 110, 110, 110},
+        ColumnSpec{"subcategory", "Subcategory", 200, 200, 200}, ColumnSpec{"synonyms", "Synonyms", 380, 80, 0}}) {
     ui::table_add_column(table, ui::Column{c.id, c.title, c.width, c.min, c.max, ui::SortDescriptor{c.id, true}});
   }
   ui::TableDelegate td;
@@ -421,8 +419,8 @@ void build_window(std::shared_ptr<const SearchRows> rows) {
   layout();
 }
 
-void show_on_main(std::shared_ptr<const SearchRows> rows, std::vector<LanguageEntry> languages,
-                  std::int32_t language, bool autocopy, bool add_underscore, bool minimal) {
+void show_on_main(std::shared_ptr<const SearchRows> rows, std::vector<LanguageEntry> languages, std::int32_t language,
+                  bool autocopy, bool add_underscore, bool minimal) {
   WindowState& s = g();
   s.languages = std::move(languages);
   s.language = language < 0 ? s.languages.size() : static_cast<std::size_t>(language);
@@ -448,8 +446,8 @@ void show_on_main(std::shared_ptr<const SearchRows> rows, std::vector<LanguageEn
 }  // namespace
 
 extern "C" void show_ucs_window(const UcsRow* rows, std::size_t row_count, const UcsLanguage* languages,
-                                std::size_t language_count, std::int32_t language, bool autocopy,
-                                bool add_underscore, bool minimal) noexcept {
+                                std::size_t language_count, std::int32_t language, bool autocopy, bool add_underscore,
+                                bool minimal) noexcept {
   try {
     // The conversion happens here, on the caller's thread, so the main thread only swaps lists.
     auto list = std::make_shared<const SearchRows>(make_search_rows(rows_from_table(rows, row_count)));

@@ -12,8 +12,8 @@ namespace keywren::ucs {
 // shows the window "Universal Category System" on the given language in a block on the
 // main queue; it never waits for the main thread.
 extern "C" void show_ucs_window(const UcsRow* rows, std::size_t row_count, const UcsLanguage* languages,
-                                std::size_t language_count, std::int32_t language, bool autocopy,
-                                bool add_underscore, bool minimal) noexcept;
+                                std::size_t language_count, std::int32_t language, bool autocopy, bool add_underscore,
+                                bool minimal) noexcept;
 
 // Drops the window and its state so the next call builds a new one. Main thread, tests only.
 void forget_ucs_window_for_tests() noexcept;

@@ -44,30 +44,28 @@ TEST_P(UcsSearch, Finds) { EXPECT_EQ(catids(search_rows(fixture(), GetParam().qu
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UcsSearch,
-    testing::Values(
-        SearchCase{"EmptyQueryShowsAll", "", kAll},
-        SearchCase{"OnlyWhitespaceShowsAll", " \t\u3000 ", kAll},
-        // CatID wins over category and subcategory, which also hold "wood"; prefix first.
-        SearchCase{"CatIdFieldWinsPrefixFirst", "wood", {"WOODTonl", "DOORWood"}},
-        SearchCase{"CategoryWhenNoCatId", "boats", {"BOATWash", "BOATWake"}},
-        SearchCase{"SubcategoryWhenNothingEarlier", "tonal", {"WOODTonl"}},
-        SearchCase{"SynonymsLast", "timber", {"DOORWood"}},
-        SearchCase{"ExplanationNeverSearched", "xyzzy", {}},
-        SearchCase{"AllWordsInOneField", "creak timber", {"DOORWood"}},
-        SearchCase{"WordsInDifferentFieldsDoNotMatch", "tonal ring", {}},
-        // Both rows hold both words; only the first word decides the order.
-        SearchCase{"FirstWordDecidesPrefix", "water wake", {"BOATWake", "BOATWash"}},
-        SearchCase{"SecondWordDoesNotReorder", "wake water", {"BOATWash", "BOATWake"}},
-        SearchCase{"RunsOfWhitespace", "  creak \t  timber ", {"DOORWood"}},
-        SearchCase{"CaseAndAccentsIgnored", "cafe electrique", {"FOODCafe"}},
-        SearchCase{"AccentTypedFindsPlain", "ÄIRBLÖW", {"AIRBlow"}},
-        SearchCase{"DecomposedEqualsPrecomposed", "cafe\u0301", {"FOODCafe"}},
-        SearchCase{"SharpSFoldsToSs", "strasse", {"FOODCafe"}},
-        SearchCase{"FullWidthLetters", "ｗｏｏｄ", {"WOODTonl", "DOORWood"}},
-        SearchCase{"HalfWidthKanaFindsFullWidth", "ガッ", {"ANMLCat"}},
-        SearchCase{"IdeographicSpaceSeparates", "ネコ\u3000ｶﾞｯ", {"ANMLCat"}},
-        SearchCase{"LineFeedIsNotWhitespace", "creak\ntimber", {}},
-        SearchCase{"NoMatch", "zzzz", {}}),
+    testing::Values(SearchCase{"EmptyQueryShowsAll", "", kAll},
+                    SearchCase{"OnlyWhitespaceShowsAll", " \t\u3000 ", kAll},
+                    // CatID wins over category and subcategory, which also hold "wood"; prefix first.
+                    SearchCase{"CatIdFieldWinsPrefixFirst", "wood", {"WOODTonl", "DOORWood"}},
+                    SearchCase{"CategoryWhenNoCatId", "boats", {"BOATWash", "BOATWake"}},
+                    SearchCase{"SubcategoryWhenNothingEarlier", "tonal", {"WOODTonl"}},
+                    SearchCase{"SynonymsLast", "timber", {"DOORWood"}},
+                    SearchCase{"ExplanationNeverSearched", "xyzzy", {}},
+                    SearchCase{"AllWordsInOneField", "creak timber", {"DOORWood"}},
+                    SearchCase{"WordsInDifferentFieldsDoNotMatch", "tonal ring", {}},
+                    // Both rows hold both words; only the first word decides the order.
+                    SearchCase{"FirstWordDecidesPrefix", "water wake", {"BOATWake", "BOATWash"}},
+                    SearchCase{"SecondWordDoesNotReorder", "wake water", {"BOATWash", "BOATWake"}},
+                    SearchCase{"RunsOfWhitespace", "  creak \t  timber ", {"DOORWood"}},
+                    SearchCase{"CaseAndAccentsIgnored", "cafe electrique", {"FOODCafe"}},
+                    SearchCase{"AccentTypedFindsPlain", "ÄIRBLÖW", {"AIRBlow"}},
+                    SearchCase{"DecomposedEqualsPrecomposed", "cafe\u0301", {"FOODCafe"}},
+                    SearchCase{"SharpSFoldsToSs", "strasse", {"FOODCafe"}},
+                    SearchCase{"FullWidthLetters", "ｗｏｏｄ", {"WOODTonl", "DOORWood"}},
+                    SearchCase{"HalfWidthKanaFindsFullWidth", "ガッ", {"ANMLCat"}},
+                    SearchCase{"IdeographicSpaceSeparates", "ネコ\u3000ｶﾞｯ", {"ANMLCat"}},
+                    SearchCase{"LineFeedIsNotWhitespace", "creak\ntimber", {}}, SearchCase{"NoMatch", "zzzz", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UcsSort, ColumnSortReplacesPrefixOrder) {

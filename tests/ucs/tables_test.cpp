@@ -22,7 +22,9 @@ std::string line_of(std::size_t n, std::vector<std::pair<std::size_t, std::strin
 
 // A list text: BOM and header, then the lines joined by CR LF (none after the last).
 std::string list_of(const std::vector<std::string>& lines) {
-  std::string out = "\xEF\xBB\xBF" "Category,SubCategory,CatID";
+  std::string out =
+      "\xEF\xBB\xBF"
+      "Category,SubCategory,CatID";
   for (const auto& l : lines) out += "\r\n" + l;
   return out;
 }
@@ -73,22 +75,21 @@ TEST_P(UcsFieldCleaning, Column) {
   EXPECT_EQ(parsed->records[0].category(1), "c6");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UcsFieldCleaning,
-    testing::Values(FieldCase{"QuotedCommas", "\"blow, puff, gust\"", "blow, puff, gust"},
-                    FieldCase{"DoubledQuotesStay", "\"say \"\"hi\"\", twice\"", "say \"\"hi\"\", twice"},
-                    FieldCase{"LeadingBlankStays", " puff", " puff"},
-                    FieldCase{"BlanksInsideQuotesStay", "\" puff, gust \"", " puff, gust "},
-                    FieldCase{"QuoteInMiddleOnlyFlips", "a\"b,c\"d", "a\"b,c\"d"},
-                    FieldCase{"LoneQuoteAtEnds", "\"\"", ""},
-                    FieldCase{"Empty", "", ""},
-                    FieldCase{"CarriageReturnsAtEndsGo", "\r\rpuff\r", "puff"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UcsFieldCleaning,
+                         testing::Values(FieldCase{"QuotedCommas", "\"blow, puff, gust\"", "blow, puff, gust"},
+                                         FieldCase{"DoubledQuotesStay", "\"say \"\"hi\"\", twice\"",
+                                                   "say \"\"hi\"\", twice"},
+                                         FieldCase{"LeadingBlankStays", " puff", " puff"},
+                                         FieldCase{"BlanksInsideQuotesStay", "\" puff, gust \"", " puff, gust "},
+                                         FieldCase{"QuoteInMiddleOnlyFlips", "a\"b,c\"d", "a\"b,c\"d"},
+                                         FieldCase{"LoneQuoteAtEnds", "\"\"", ""}, FieldCase{"Empty", "", ""},
+                                         FieldCase{"CarriageReturnsAtEndsGo", "\r\rpuff\r", "puff"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UcsParse, FieldCountDecidesAcceptance) {
   base::Arena arena;
-  std::string text = list_of({line_of(62), line_of(64, {{2, "LONG"}, {63, "extra"}}), line_of(63, {{2, "OK"}}),
-                              line_of(1000, {{2, "HUGE"}})});
+  std::string text = list_of(
+      {line_of(62), line_of(64, {{2, "LONG"}, {63, "extra"}}), line_of(63, {{2, "OK"}}), line_of(1000, {{2, "HUGE"}})});
   auto parsed = parse_category_list(text, arena);
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->skipped, 1u);
@@ -248,7 +249,8 @@ TEST(UcsLanguages, TableInEnumOrder) {
   EXPECT_STREQ(ucs_language_table[15].flag, "\U0001F1FA\U0001F1E6");
   EXPECT_STREQ(ucs_language_table[19].flag, "\U0001F1F0\U0001F1F7");
   EXPECT_STREQ(ucs_language_table[19].name, "한국어");
-  for (const UcsLanguage& l : ucs_language_table) EXPECT_EQ(std::strlen(l.flag), 8u) << l.name;  // two regional indicators
+  for (const UcsLanguage& l : ucs_language_table)
+    EXPECT_EQ(std::strlen(l.flag), 8u) << l.name;  // two regional indicators
 }
 
 }  // namespace

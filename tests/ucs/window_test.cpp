@@ -67,7 +67,6 @@ class UcsWindow : public testing::Test {
   ui::View flag, search, detail, scroll, table;
 };
 
-
 TEST_F(UcsWindow, OpensOnTheGivenLanguage) {
   platform::app::set_activation_policy(platform::app::ActivationPolicy::Prohibited);
   show(kFrench);
@@ -109,9 +108,9 @@ TEST_F(UcsWindow, WordSearchWithFieldPriority) {
   show(kEnglish);
   sim::type_text(search, "wood");
   // CatIDs hold the word, so only CatIDs count; those beginning with it come first.
-  EXPECT_EQ(column("catid"), (std::vector<std::string>{"WOODBrk", "WOODCrsh", "WOODFric", "WOODHandl", "WOODImpt",
-                                                        "WOODMisc", "WOODMvmt", "WOODTonl", "DOORWood", "DRWRWood",
-                                                        "RAINWood", "WNDWWood"}));
+  EXPECT_EQ(column("catid"),
+            (std::vector<std::string>{"WOODBrk", "WOODCrsh", "WOODFric", "WOODHandl", "WOODImpt", "WOODMisc",
+                                      "WOODMvmt", "WOODTonl", "DOORWood", "DRWRWood", "RAINWood", "WNDWWood"}));
   ui::search_field_set_text(search, "");
   sim::type_text(search, "ZIPPER");
   EXPECT_EQ(column("catid"), (std::vector<std::string>{"OBJZipr"}));  // found in the synonyms
@@ -318,10 +317,11 @@ TEST_F(UcsWindow, ShowReturnsBeforeTheMainThreadRuns) {
 TEST_F(UcsWindow, CopiesTheCallersRowsBeforeReturning) {
   // Rows and languages that die right after the call, made on another thread.
   std::thread caller([] {
-    std::vector<std::string> texts = {"TESTOne", "CAT", "SUB", "syn, onym", "First test row",
-                                      "TESTTwo", "CAT", "SUB2", "other", "Second test row"};
-    std::vector<UcsRow> rows = {{texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), texts[4].c_str()},
-                                {texts[5].c_str(), texts[6].c_str(), texts[7].c_str(), nullptr, texts[9].c_str()}};
+    std::vector<std::string> texts = {"TESTOne", "CAT", "SUB",  "syn, onym", "First test row",
+                                      "TESTTwo", "CAT", "SUB2", "other",     "Second test row"};
+    std::vector<UcsRow> rows = {
+        {texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), texts[4].c_str()},
+        {texts[5].c_str(), texts[6].c_str(), texts[7].c_str(), nullptr, texts[9].c_str()}};
     std::string flag = "\U0001F1FA\U0001F1F8", name = "English";
     std::vector<UcsLanguage> langs = {{flag.c_str(), name.c_str()}};
     show_ucs_window(rows.data(), rows.size(), langs.data(), langs.size(), 0, false, false, false);
