@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <cstring>
 #include <memory>
 
 namespace keywren::platform::text {
@@ -16,7 +17,11 @@ namespace {
 icu::Collator* collator() {
   thread_local std::unique_ptr<icu::Collator> c = [] {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> col(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+    // Without a user locale (LANG unset gives en_US_POSIX, whose order is byte order) the
+    // root order stands in.
+    icu::Locale locale = icu::Locale::getDefault();
+    if (std::strcmp(locale.getVariant(), "POSIX") == 0 || *locale.getLanguage() == '\0') locale = icu::Locale::getRoot();
+    std::unique_ptr<icu::Collator> col(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status) || !col) {
       status = U_ZERO_ERROR;
       col.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
