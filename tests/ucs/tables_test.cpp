@@ -232,6 +232,21 @@ TEST(UcsBuild, EmbeddedList) {
   EXPECT_STREQ(ucs_rows_for_language(14, &n)[0].category, "ВОЗДУХ");
 }
 
+TEST(UcsBuild, OutOfMemoryPublishesNothing) {
+  Error result{};
+  build_and_capture(list_of({line_of(63, {{2, "KEPT"}})}), result);
+  ASSERT_EQ(result, Error::None);
+  base::Arena tiny(4096, 4096);
+  std::string big = list_of(std::vector<std::string>(10, line_of(63)));
+  EXPECT_EQ(build_tables(big, tiny), Error::OutOfMemory);
+  std::size_t count = 0;
+  const UcsRow* rows = ucs_rows_for_language(0, &count);
+  ASSERT_EQ(count, 1u);
+  EXPECT_STREQ(rows[0].catid, "KEPT");
+  EXPECT_EQ(ucs_records().size(), 1u);
+  EXPECT_EQ(ucs_rows_for_language(0, nullptr), rows);  // a null count is not written
+}
+
 TEST(UcsBuild, RowsForLanguageOutOfRange) {
   for (std::uint32_t lang : {20u, 21u, 0xFFFFFFFFu}) {
     std::size_t count = 7;
