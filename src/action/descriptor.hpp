@@ -37,6 +37,10 @@
 //     `alloc_list(type, arena, n)` gives n default elements from the arena (or OutOfMemory);
 //     fill them, then `set_list(type, p, data, n)`. Writers: `get_list(type, p)`.
 //   - Equality (writers that leave defaults out, tests): `values_equal(type, a, b)`.
+//   - Flags that look alike but differ: `required` (must be written) and `nullable` (accepts
+//     null) are independent — a TapItem's `name` is both. An optional whose default is a
+//     present value (`spot_as_region` true, `fade_preset` "JQ Default") has three states.
+// Describing more records the same way (DAW replies, ...): see action/describe.hpp.
 #include <cstddef>
 #include <cstdint>
 #include <span>
