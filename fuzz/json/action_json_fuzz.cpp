@@ -1,0 +1,37 @@
+// The control socket's "EXEC" reader over arbitrary bytes, under both option sets.
+// Besides memory faults it checks what must hold for any text:
+//   - a text the configuration's options accept, the socket's accept too, with an equal action;
+//   - an accepted text is well-formed JSON end to end for the token source alone.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "action/json/action_json.hpp"
+
+namespace {
+
+bool tokenizes_whole(std::string_view text) {
+  keywren::json::TokenSource src(text);
+  for (;;) {
+    auto t = src.next();
+    if (!t) return false;
+    if (t->kind == keywren::json::TokenKind::End) return true;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace keywren;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  base::Arena arena(64 * 1024);
+  auto strict = action::read_action_json(text, arena, {false, false});
+  auto socket = action::read_action_json(text, arena, {true, true});
+  if (strict) {
+    if (!socket) std::abort();
+    if (!action::values_equal(action::action_type(), &*strict, &*socket)) std::abort();
+  }
+  if (socket && !tokenizes_whole(text)) std::abort();
+  return 0;
+}
