@@ -1,7 +1,8 @@
 // ptsl_send round trips against the simulator, next to plain synchronous gRPC
 // unary calls to the same simulator in the same run. Goal: the median of
 // PtslSend within 1.15 times the median of PlainUnary. Run with
-//   --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//   --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
+//   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <grpcpp/client_context.h>
