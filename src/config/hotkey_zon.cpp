@@ -15,7 +15,8 @@ Result<Hotkey> read_hotkey_zon(const zon::Reader& r, const zon::Node& element) n
 Result<std::span<const Hotkey>> read_hotkeys_zon(std::string_view text, base::Arena& arena,
                                                  zon::Diagnostic* diag) noexcept {
   // The tree is only needed while typing: every text read from it is copied into `arena`.
-  base::Arena tree_arena(64u << 10);
+  // One chunk holds the tree of a usual file (it takes about twice the text).
+  base::Arena tree_arena(text.size() < (32u << 10) ? (64u << 10) : text.size() * 2);
   Result<zon::Node> root = zon::parse(text, tree_arena, diag);
   if (!root) return fail(root.error());
   if (root->kind == zon::Kind::Empty) return std::span<const Hotkey>();

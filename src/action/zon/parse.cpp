@@ -10,21 +10,43 @@
 namespace keywren::zon {
 namespace {
 
-// Words the notation reserves; none of them is an identifier.
-constexpr std::string_view kKeywords[] = {
-    "addrspace", "align",       "allowzero", "and",      "anyframe",    "anytype",
-    "asm",       "async",       "await",     "break",    "callconv",    "catch",
-    "comptime",  "const",       "continue",  "defer",    "else",        "enum",
-    "errdefer",  "error",       "export",    "extern",   "fn",          "for",
-    "if",        "inline",      "linksection", "noalias", "noinline",   "nosuspend",
-    "opaque",    "or",          "orelse",    "packed",   "pub",         "resume",
-    "return",    "struct",      "suspend",   "switch",   "test",        "threadlocal",
-    "try",       "union",       "unreachable", "usingnamespace", "var", "volatile",
-    "while"};
+// Words the notation reserves; none of them is an identifier. Grouped by first letter so
+// that checking a name costs a few length comparisons.
+constexpr std::string_view kKeywords[26][9] = {
+    /*a*/ {"addrspace", "align", "allowzero", "and", "anyframe", "anytype", "asm", "async", "await"},
+    /*b*/ {"break"},
+    /*c*/ {"callconv", "catch", "comptime", "const", "continue"},
+    /*d*/ {"defer"},
+    /*e*/ {"else", "enum", "errdefer", "error", "export", "extern"},
+    /*f*/ {"fn", "for"},
+    /*g*/ {},
+    /*h*/ {},
+    /*i*/ {"if", "inline"},
+    /*j*/ {},
+    /*k*/ {},
+    /*l*/ {"linksection"},
+    /*m*/ {},
+    /*n*/ {"noalias", "noinline", "nosuspend"},
+    /*o*/ {"opaque", "or", "orelse"},
+    /*p*/ {"packed", "pub"},
+    /*q*/ {},
+    /*r*/ {"resume", "return"},
+    /*s*/ {"struct", "suspend", "switch"},
+    /*t*/ {"test", "threadlocal", "try"},
+    /*u*/ {"union", "unreachable", "usingnamespace"},
+    /*v*/ {"var", "volatile"},
+    /*w*/ {"while"},
+    /*x*/ {},
+    /*y*/ {},
+    /*z*/ {},
+};
 
 bool is_keyword(std::string_view word) noexcept {
-  for (std::string_view k : kKeywords)
+  if (word.size() < 2 || word[0] < 'a' || word[0] > 'z') return false;
+  for (std::string_view k : kKeywords[word[0] - 'a']) {
+    if (k.empty()) break;
     if (k == word) return true;
+  }
   return false;
 }
 
@@ -32,7 +54,14 @@ constexpr bool is_letter(unsigned char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 constexpr bool is_digit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
-constexpr bool is_word(unsigned char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
+// Letters, digits and '_', by table: the lexer asks for every byte of every name.
+constexpr auto kWordBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return t;
+}();
+constexpr bool is_word(unsigned char c) noexcept { return kWordBytes[c]; }
 constexpr int hex_value(unsigned char c) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -312,7 +341,10 @@ class Parser {
       default:
         if (is_letter(c) || c == '_') {
           t.kind = Tok::Ident;
-          while (i < n_ && is_word(s_[i])) ++i;
+          const unsigned char* p = s_ + i;
+          const unsigned char* end = s_ + n_;
+          while (p < end && is_word(*p)) ++p;
+          i = static_cast<std::uint32_t>(p - s_);
           t.end = i;
         } else if (is_digit(c)) {
           t.kind = Tok::Number;
@@ -413,7 +445,6 @@ class Parser {
     bool huge = false, underscore = false, period = false, exponent = false, is_float = false;
     unsigned char special = 0;  // the last '.', exponent letter or sign, until a digit follows
     bool any_digit = false;
-    const unsigned __int128 max = ~static_cast<unsigned __int128>(0);
     for (; i < len; ++i) {
       unsigned char c = p[i];
       if (c == '_') {
@@ -447,10 +478,12 @@ class Parser {
       special = 0;
       any_digit = true;
       if (is_float || huge) continue;
-      if (mag > (max - static_cast<unsigned>(d)) / base)
+      unsigned __int128 next;
+      if (__builtin_mul_overflow(mag, static_cast<unsigned __int128>(base), &next) ||
+          __builtin_add_overflow(next, static_cast<unsigned __int128>(d), &next))
         huge = true;
       else
-        mag = mag * base + static_cast<unsigned>(d);
+        mag = next;
     }
     if (underscore || special != 0 || !any_digit) return refuse(t.start + len - 1);
     out.offset = t.start;
@@ -587,27 +620,42 @@ class Parser {
     }
   }
 
-  // After `.{`: the empty literal, a list literal or a record literal.
+  // After `.{`: the empty literal, a list literal or a record literal. Which one is
+  // known from the first element: `.name =` starts a record.
   bool literal(Node& out, unsigned depth) {
-    std::uint32_t open = out.offset;
-    if (depth > kMaxDepth) return refuse(open);
+    if (depth > kMaxDepth) return refuse(out.offset);
     Token t;
-    if (!peek(t)) return false;
+    if (!lex(t)) return false;
     if (t.kind == Tok::RBrace) {
-      lex(t);
       out.kind = Kind::Empty;
       return true;
     }
-    bool is_record = false;
+    Node first;
+    first.offset = t.start;
     if (t.kind == Tok::Dot) {
-      std::uint32_t save = pos_;
-      Token a, b;
-      if (lex(a) && lex(a) && (a.kind == Tok::Ident || a.kind == Tok::QIdent) && lex(b) && b.kind == Tok::Equal)
-        is_record = true;
-      pos_ = save;
-      err_ = Error::None;  // a lexing refusal here is met again when read for real
+      Token u;
+      if (!lex(u)) return false;
+      if (u.kind == Tok::Ident || u.kind == Tok::QIdent) {
+        const std::uint32_t after_name = pos_;
+        Token v;
+        if (!lex(v)) return false;
+        if (v.kind == Tok::Equal) return record(out, depth, &u);
+        pos_ = after_name;
+        std::string_view n;
+        if (!name(u, n)) return false;
+        first.kind = Kind::Enum;
+        first.text = n.data();
+        first.count = static_cast<std::uint32_t>(n.size());
+      } else if (u.kind == Tok::LBrace) {
+        if (!literal(first, depth + 1)) return false;
+      } else {
+        return refuse(u.start);
+      }
+    } else {
+      pos_ = t.start;
+      if (!value(first, depth)) return false;
     }
-    return is_record ? record(out, depth) : list(out, depth);
+    return list(out, depth, first);
   }
 
   // After an element: `,` (perhaps before `}`) or `}`. Sets `done` at the end.
@@ -620,23 +668,26 @@ class Parser {
     }
     if (t.kind != Tok::Comma) return refuse(t.start);
     Token u;
-    if (!peek(u)) return false;
-    if (u.kind == Tok::RBrace) {
-      lex(u);
+    if (!lex(u)) return false;
+    if (u.kind == Tok::RBrace)
       done = true;
-    }
+    else
+      pos_ = u.start;
     return true;
   }
 
-  bool list(Node& out, unsigned depth) {
-    std::size_t base = items_.size();
-    for (bool done = false; !done;) {
+  bool list(Node& out, unsigned depth, const Node& first) {
+    const std::size_t base = items_.size();
+    items_.push_back(first);
+    bool done = false;
+    if (!separator(done)) return false;
+    while (!done) {
       Node element;
       if (!value(element, depth)) return false;
       items_.push_back(element);
       if (!separator(done)) return false;
     }
-    std::size_t count = items_.size() - base;
+    const std::size_t count = items_.size() - base;
     Node* dst = static_cast<Node*>(arena_.allocate(count * sizeof(Node), alignof(Node)));
     if (!dst) return out_of_memory(out.offset);
     std::copy(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(), dst);
@@ -647,23 +698,31 @@ class Parser {
     return true;
   }
 
-  bool record(Node& out, unsigned depth) {
-    std::size_t base = fields_.size();
+  // `first_name` is the name token of the first field, whose `=` has been read.
+  bool record(Node& out, unsigned depth, const Token* first_name) {
+    const std::size_t base = fields_.size();
     for (bool done = false; !done;) {
-      Token dot, id, eq;
-      if (!lex(dot)) return false;
-      if (dot.kind != Tok::Dot) return refuse(dot.start);  // a plain value among fields
-      if (!lex(id)) return false;
+      Token id;
+      if (first_name) {
+        id = *first_name;
+        first_name = nullptr;
+      } else {
+        Token dot, eq;
+        if (!lex(dot)) return false;
+        if (dot.kind != Tok::Dot) return refuse(dot.start);  // a plain value among fields
+        if (!lex(id)) return false;
+        if (id.kind != Tok::Ident && id.kind != Tok::QIdent) return refuse(id.start);
+        if (!lex(eq)) return false;
+        if (eq.kind != Tok::Equal) return refuse(eq.start);
+      }
       Field f;
       f.offset = id.start;
       if (!name(id, f.name)) return false;
-      if (!lex(eq)) return false;
-      if (eq.kind != Tok::Equal) return refuse(eq.start);
       if (!value(f.value, depth)) return false;
       fields_.push_back(f);
       if (!separator(done)) return false;
     }
-    std::size_t count = fields_.size() - base;
+    const std::size_t count = fields_.size() - base;
     Field* dst = static_cast<Field*>(arena_.allocate(count * sizeof(Field), alignof(Field)));
     if (!dst) return out_of_memory(out.offset);
     std::copy(fields_.begin() + static_cast<std::ptrdiff_t>(base), fields_.end(), dst);
