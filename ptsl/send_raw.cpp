@@ -1,6 +1,6 @@
 #include "ptsl/send_raw.hpp"
 
-#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>

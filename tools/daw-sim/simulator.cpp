@@ -100,7 +100,7 @@ Reply plausible_reply(const Request& request, const std::string& new_session_id)
                        R"({"name":"Music","is_selected":false}],"pagination_response":{"total":2}})");
     case 7: return Reply::ok(R"({"fade_preset_name":"Default"})");
     case 38:
-      return Reply::ok(R"({"current_setting":"STCR_Fps25","possible_settings":["STCR_Fps24","STCR_Fps25"]})");
+      return Reply::ok(R"({"current_setting":"STCRate_Fps25","possible_settings":["STCRate_Fps24","STCRate_Fps25"]})");
     case 43:
       return Reply::ok(
           R"({"session_path":{"path":"/Users/sound/Sessions/Reel 1/Reel 1.ptx","is_online":true,"file_id":"1"}})");
@@ -112,6 +112,11 @@ Reply plausible_reply(const Request& request, const std::string& new_session_id)
     case 76:
       return Reply::ok(R"({"current_setting":"ETool_Selector","possible_settings":["ETool_Selector","ETool_GrabberTime"]})");
     case 82:
+      if (request.body.find("TLType_Samples") != std::string::npos) {
+        return Reply::ok(R"({"play_start_marker_time":"48000","in_time":"48000","out_time":"96000",)"
+                         R"("pre_roll_start_time":"0","post_roll_stop_time":"96000",)"
+                         R"("pre_roll_enabled":false,"post_roll_enabled":false})");
+      }
       return Reply::ok(R"({"play_start_marker_time":"00:00:00:00","in_time":"00:00:01:00",)"
                        R"("out_time":"00:00:02:00","pre_roll_start_time":"00:00:00:00",)"
                        R"("post_roll_stop_time":"00:00:02:00","pre_roll_enabled":false,"post_roll_enabled":false})");
