@@ -169,6 +169,9 @@ void hold_hotkey(std::uint32_t keycode, std::uint32_t modifiers);
 // The user presses a combination; true when a registered hotkey was delivered to the handler.
 bool press_hotkey(std::uint32_t keycode, std::uint32_t modifiers);
 std::vector<carbon::HotKeyId> registered_hotkeys();
+// Delivers one hot-key-pressed event as it stands (nothing: an event whose id cannot be read)
+// to the installed handlers on the main thread; returns the handlers' statuses.
+std::vector<std::int32_t> deliver_hotkey_event(std::optional<carbon::HotKeyId> id);
 
 // ---- MIDI ---------------------------------------------------------------------------------------
 // A source (present from now on); a source without a name has none.

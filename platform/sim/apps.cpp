@@ -37,7 +37,8 @@ Element new_root(const std::shared_ptr<AppState>& app) {
 
 void start(const std::shared_ptr<AppState>& app) {
   Desktop& d = desktop();
-  if (app->pid == 0 || app->root) app->pid = d.next_pid++;
+  if (app->started_before) app->pid = d.next_pid++;
+  app->started_before = true;
   app->running = true;
   app->root = new_root(app);
 }
@@ -172,6 +173,7 @@ ax::Element add_app(const AppSpec& spec) {
     app->pid = spec.pid != 0 ? spec.pid : d.next_pid++;
     app->root = new_root(app);
     app->running = spec.running;
+    app->started_before = spec.running;
     d.apps.push_back(app);
     if (spec.running && spec.frontmost) d.frontmost = app->pid;
   }

@@ -66,6 +66,7 @@ struct AppState {
   std::int32_t pid = 0;
   bool running = false;
   bool hung = false;
+  bool started_before = false;  // a relaunch gets a new process id
   ax::Element root;
 };
 

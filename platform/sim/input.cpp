@@ -354,6 +354,20 @@ bool press_hotkey(std::uint32_t keycode, std::uint32_t modifiers) {
   return !handlers.empty();
 }
 
+std::vector<std::int32_t> deliver_hotkey_event(std::optional<carbon::HotKeyId> id) {
+  std::vector<carbon::Handler> handlers;
+  {
+    std::lock_guard lock(desktop().mu);
+    handlers = desktop().hotkey_handlers;
+  }
+  std::vector<std::int32_t> statuses;
+  run_on_main([&] {
+    for (auto& h : handlers)
+      if (h) statuses.push_back(h(id));
+  });
+  return statuses;
+}
+
 std::vector<carbon::HotKeyId> registered_hotkeys() {
   std::lock_guard lock(desktop().mu);
   std::vector<carbon::HotKeyId> out;

@@ -229,6 +229,8 @@ TEST_F(Desktop, CarbonHotkeys) {
   auto reg = sim::registered_hotkeys();
   ASSERT_EQ(reg.size(), 2u);
   EXPECT_EQ(reg[0].signature, 0x6B77726Eu);
+  EXPECT_EQ(sim::deliver_hotkey_event(std::nullopt), std::vector<std::int32_t>{0});
+  EXPECT_EQ(ids.size(), 2u) << "an event without a readable id reaches the handler without one";
 }
 
 TEST_F(Desktop, MidiReachesConnectedPortsOnTheReceiveThread) {
