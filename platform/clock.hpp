@@ -9,7 +9,9 @@ namespace keywren::platform::clock {
 std::int64_t now_ms() noexcept;
 
 // Sleeps the calling thread. Under the virtual clock the time advances at once by `ms` after
-// the global dispatch queue has settled, and every reaction that falls due runs.
+// the global dispatch queue has settled (every queued block has finished or is itself asleep;
+// the real wait for that is bounded at 2 s), and every reaction that falls due runs. Virtual
+// time is one shared clock: two threads sleeping at once both move it.
 void sleep_ms(std::int64_t ms) noexcept;
 
 }  // namespace keywren::platform::clock
