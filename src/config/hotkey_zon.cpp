@@ -12,6 +12,18 @@ Result<Hotkey> read_hotkey_zon(const zon::Reader& r, const zon::Node& element) n
   return entry;
 }
 
+Result<Modifier> read_modifier_zon(const zon::Node& node) noexcept {
+  Result<std::int64_t> v = zon::read_enum(Modifier_desc, node);
+  if (!v) return fail(v.error());
+  return static_cast<Modifier>(*v);
+}
+
+Result<MidiMessage> read_midi_message_zon(const zon::Node& node) noexcept {
+  Result<std::int64_t> v = zon::read_enum(MidiMessage_desc, node);
+  if (!v) return fail(v.error());
+  return static_cast<MidiMessage>(*v);
+}
+
 Result<std::span<const Hotkey>> read_hotkeys_zon(std::string_view text, base::Arena& arena,
                                                  zon::Diagnostic* diag) noexcept {
   // The tree is only needed while typing: every text read from it is copied into `arena`.

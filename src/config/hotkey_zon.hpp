@@ -17,6 +17,12 @@ namespace keywren::config {
 // ParseZon); a refusal inside the entry is ParseZon, no memory OutOfMemory.
 Result<Hotkey> read_hotkey_zon(const zon::Reader& r, const zon::Node& element) noexcept;
 
+// Single enum values, as the entry reader reads them: an enum literal naming a value.
+// Any other kind of value is WrongType; an unknown name is ParseZon. (App and key codes:
+// zon::read_app and zon::read_key.)
+Result<Modifier> read_modifier_zon(const zon::Node& node) noexcept;
+Result<MidiMessage> read_midi_message_zon(const zon::Node& node) noexcept;
+
 // A whole config.zon text. The entries, their texts, lists and actions come from `arena`;
 // nothing refers into `text`, and the parse tree lives only during the call. Every
 // refusal is ParseZon; `diag`, when given, gets the byte offset of the first one.

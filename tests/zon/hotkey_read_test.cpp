@@ -204,3 +204,43 @@ TEST(HotkeyZon, DiagnosticOffset) {
 
 }  // namespace
 }  // namespace keywren::config
+
+namespace keywren::config {
+namespace {
+
+// The single-enum readers tell a value of the wrong kind from an unknown name.
+TEST(HotkeyZon, EnumReaders) {
+  base::Arena arena;
+  auto node = [&](const char* text) { return *zon::parse(text, arena); };
+  EXPECT_EQ(*zon::read_app(node(".Protools")), App::Protools);
+  EXPECT_EQ(*zon::read_app(node(".None")), App::None);
+  EXPECT_EQ(zon::read_app(node(".protools")).error(), Error::ParseZon);
+  EXPECT_EQ(zon::read_app(node(".PROTOOLS")).error(), Error::ParseZon);
+  EXPECT_EQ(zon::read_app(node("0")).error(), Error::WrongType);
+  EXPECT_EQ(zon::read_app(node("\"Protools\"")).error(), Error::WrongType);
+  EXPECT_EQ(zon::read_app(node("null")).error(), Error::WrongType);
+  EXPECT_EQ(static_cast<int>(*zon::read_key(node(".@\"1\""))), 18);
+  EXPECT_EQ(static_cast<int>(*zon::read_key(node(".section"))), 10);
+  EXPECT_EQ(zon::read_key(node(".f21")).error(), Error::ParseZon);
+  EXPECT_EQ(zon::read_key(node(".{}")).error(), Error::WrongType);
+  EXPECT_EQ(*read_modifier_zon(node(".hyper")), Modifier::hyper);
+  EXPECT_EQ(*read_modifier_zon(node(".hypr")), Modifier::hypr);
+  EXPECT_EQ(read_modifier_zon(node(".Shift")).error(), Error::ParseZon);
+  EXPECT_EQ(*read_midi_message_zon(node(".CC")), MidiMessage::CC);
+  EXPECT_EQ(read_midi_message_zon(node("2")).error(), Error::WrongType);
+}
+
+TEST(HotkeyZon, AnyDescribedType) {
+  base::Arena arena;
+  Result<zon::Node> n = zon::parse(".{ .edit = .{ .item = .Cut } }", arena);
+  Result<action::MenuBar> bar = zon::read_as<action::MenuBar>(zon::Reader{arena}, *n);
+  ASSERT_TRUE(bar.has_value());
+  EXPECT_EQ(std::get<action::MenuBarEdit>(*bar).item, action::menubar_items::Edit::Item::Cut);
+  Result<zon::Node> s = zon::parse(".off", arena);
+  EXPECT_EQ(*zon::read_as<MenuState>(zon::Reader{arena}, *s), MenuState::off);
+  Result<zon::Node> null_state = zon::parse("null", arena);
+  EXPECT_EQ(zon::read_as<MenuState>(zon::Reader{arena}, *null_state).error(), Error::ParseZon);
+}
+
+}  // namespace
+}  // namespace keywren::config

@@ -126,6 +126,25 @@ Error read_value(const Reader& r, const action::TypeDesc& t, const Node& node, v
   return read_into(r, t, node, out);
 }
 
+Result<std::int64_t> read_enum(const action::EnumDesc& desc, const Node& node) noexcept {
+  if (node.kind != zon::Kind::Enum) return fail(Error::WrongType);
+  std::optional<std::int64_t> v = action::enum_value(desc, node.str());
+  if (!v) return fail(Error::ParseZon);
+  return *v;
+}
+
+Result<App> read_app(const Node& node) noexcept {
+  Result<std::int64_t> v = read_enum(App_desc, node);
+  if (!v) return fail(v.error());
+  return static_cast<App>(*v);
+}
+
+Result<event_tap::keys::Code> read_key(const Node& node) noexcept {
+  Result<std::int64_t> v = read_enum(event_tap::keys::Code_desc, node);
+  if (!v) return fail(v.error());
+  return static_cast<event_tap::keys::Code>(*v);
+}
+
 Result<action::Action> read_action(const Reader& r, const Node& node) noexcept {
   action::Action a;
   if (Error e = read_value(r, action::action_type(), node, &a); e != Error::None) return fail(e);

@@ -49,6 +49,20 @@ struct Reader {
 // constructed here, so it need not hold a value yet). Error::None on success.
 Error read_value(const Reader& r, const action::TypeDesc& t, const Node& node, void* out) noexcept;
 
+// Reads `node` as a value of any described type (action::type_of<T>() must exist).
+template <class T>
+Result<T> read_as(const Reader& r, const Node& node) noexcept {
+  T value{};
+  if (Error e = read_value(r, action::type_of<T>(), node, &value); e != Error::None) return fail(e);
+  return value;
+}
+
+// One enum value: an enum literal naming an option exactly. Any other kind of value is
+// WrongType (callers inside a record make it ParseZon); an unknown name is ParseZon.
+Result<std::int64_t> read_enum(const action::EnumDesc& desc, const Node& node) noexcept;
+Result<App> read_app(const Node& node) noexcept;
+Result<event_tap::keys::Code> read_key(const Node& node) noexcept;
+
 // The ZON reader of an optional Action (a `command` field): `null` is absent; anything
 // else must be an Action.
 Result<std::optional<action::Action>> read_optional_action(const Reader& r, const Node& node) noexcept;
