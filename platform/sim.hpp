@@ -47,7 +47,7 @@ struct AppSpec {
   std::function<void(const ax::Element& app)> build;
 };
 // Adds an application; returns its application element (null when not running).
-ax::Element add_app(const AppSpec& spec);
+ax::Element add_app(const AppSpec& def);
 // The application element of the running application with that pid.
 ax::Element app_element(std::int32_t pid);
 void set_frontmost(std::int32_t pid);  // -1: none
@@ -81,7 +81,7 @@ struct ElementSpec {
   std::vector<ElementSpec> children;
 };
 // Appends a subtree under `parent`; returns its root.
-ax::Element add_child(const ax::Element& parent, const ElementSpec& spec);
+ax::Element add_child(const ax::Element& parent, const ElementSpec& def);
 // Finds the first element (depth first, parent before children) with that identifier / title.
 ax::Element find(const ax::Element& root, std::string_view identifier_or_title);
 // Takes the element out of its tree; every reference to it goes stale.

@@ -31,7 +31,7 @@ Element new_root(const std::shared_ptr<AppState>& app) {
   root->app = app;
   root->pid = app->pid;
   root->attrs["AXRole"] = std::string("AXApplication");
-  root->attrs["AXTitle"] = app->spec.name;
+  root->attrs["AXTitle"] = app->def.name;
   return root;
 }
 
@@ -68,11 +68,11 @@ Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& par
 // A window holding menu items (pop-ups and their submenus).
 Element build_popup_window(const std::shared_ptr<AppState>& app, const Element& parent,
                            const std::vector<sim::MenuItemSpec>& items) {
-  sim::ElementSpec spec;
-  spec.role = "AXWindow";
-  spec.subrole = "AXMenu";
-  spec.actions = {"AXCancel"};
-  Element win = build_element(app, parent, spec);
+  sim::ElementSpec def;
+  def.role = "AXWindow";
+  def.subrole = "AXMenu";
+  def.actions = {"AXCancel"};
+  Element win = build_element(app, parent, def);
   win->popup = true;
   std::weak_ptr<Node> weak = win;
   win->reactions.emplace("AXCancel", Node::Reaction{0, [weak] {
@@ -86,14 +86,14 @@ Element build_popup_window(const std::shared_ptr<AppState>& app, const Element& 
 
 Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& parent,
                         const sim::MenuItemSpec& item, bool in_popup) {
-  sim::ElementSpec spec;
-  spec.role = "AXMenuItem";
-  spec.title = item.title;
-  spec.enabled = item.enabled;
-  spec.mark_char = item.mark_char;
-  if (item.value) spec.value = ax::Value{*item.value};
-  spec.actions = {"AXPress", "AXCancel"};
-  Element el = build_element(app, parent, spec);
+  sim::ElementSpec def;
+  def.role = "AXMenuItem";
+  def.title = item.title;
+  def.enabled = item.enabled;
+  def.mark_char = item.mark_char;
+  if (item.value) def.value = ax::Value{*item.value};
+  def.actions = {"AXPress", "AXCancel"};
+  Element el = build_element(app, parent, def);
   std::weak_ptr<Node> weak = el;
   std::weak_ptr<AppState> wapp = app;
   auto sub = item.submenu;
@@ -130,7 +130,7 @@ Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& par
 
 }  // namespace
 
-Element build_element(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& spec) {
+Element build_element(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& def) {
   auto n = std::make_shared<Node>();
   n->app = app;
   n->pid = app ? app->pid : -1;
@@ -138,20 +138,20 @@ Element build_element(const std::shared_ptr<AppState>& app, const Element& paren
   auto put = [&](const char* name, const std::string& v) {
     if (!v.empty()) n->attrs[name] = v;
   };
-  put("AXRole", spec.role);
-  put("AXSubrole", spec.subrole);
-  put("AXIdentifier", spec.identifier);
-  if (spec.title) n->attrs["AXTitle"] = *spec.title;
-  if (spec.description) n->attrs["AXDescription"] = *spec.description;
-  if (spec.value) n->attrs["AXValue"] = *spec.value;
-  if (spec.position) n->attrs["AXPosition"] = *spec.position;
-  if (spec.size) n->attrs["AXSize"] = *spec.size;
-  if (spec.enabled) n->attrs["AXEnabled"] = *spec.enabled;
-  if (spec.mark_char) n->attrs["AXMenuItemMarkChar"] = *spec.mark_char;
-  n->actions = spec.actions.empty() ? default_actions(spec.role) : spec.actions;
-  for (auto& [k, v] : spec.failures) n->failures[k] = v;
+  put("AXRole", def.role);
+  put("AXSubrole", def.subrole);
+  put("AXIdentifier", def.identifier);
+  if (def.title) n->attrs["AXTitle"] = *def.title;
+  if (def.description) n->attrs["AXDescription"] = *def.description;
+  if (def.value) n->attrs["AXValue"] = *def.value;
+  if (def.position) n->attrs["AXPosition"] = *def.position;
+  if (def.size) n->attrs["AXSize"] = *def.size;
+  if (def.enabled) n->attrs["AXEnabled"] = *def.enabled;
+  if (def.mark_char) n->attrs["AXMenuItemMarkChar"] = *def.mark_char;
+  n->actions = def.actions.empty() ? default_actions(def.role) : def.actions;
+  for (auto& [k, v] : def.failures) n->failures[k] = v;
   if (parent) parent->children.push_back(n);
-  for (auto& c : spec.children) build_element(app, n, c);
+  for (auto& c : def.children) build_element(app, n, c);
   return n;
 }
 
@@ -163,22 +163,22 @@ void close_popups(const Element& app_root) {
 
 namespace sim {
 
-ax::Element add_app(const AppSpec& spec) {
+ax::Element add_app(const AppSpec& def) {
   Desktop& d = desktop();
   std::shared_ptr<AppState> app;
   {
     std::lock_guard lock(d.mu);
     app = std::make_shared<AppState>();
-    app->spec = spec;
-    app->pid = spec.pid != 0 ? spec.pid : d.next_pid++;
+    app->def = def;
+    app->pid = def.pid != 0 ? def.pid : d.next_pid++;
     app->root = new_root(app);
-    app->running = spec.running;
-    app->started_before = spec.running;
+    app->running = def.running;
+    app->started_before = def.running;
     d.apps.push_back(app);
-    if (spec.running && spec.frontmost) d.frontmost = app->pid;
+    if (def.running && def.frontmost) d.frontmost = app->pid;
   }
-  if (!spec.running) return nullptr;
-  if (spec.build) spec.build(app->root);
+  if (!def.running) return nullptr;
+  if (def.build) def.build(app->root);
   return app->root;
 }
 
@@ -207,7 +207,7 @@ std::int32_t pid_of(std::string_view bundle_id) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   for (auto& a : d.apps)
-    if (a->running && a->spec.bundle_id == bundle_id) return a->pid;
+    if (a->running && a->def.bundle_id == bundle_id) return a->pid;
   return -1;
 }
 
@@ -228,10 +228,10 @@ std::vector<std::uint32_t> activation_options() {
   return desktop().activation_options;
 }
 
-ax::Element add_child(const ax::Element& parent, const ElementSpec& spec) {
+ax::Element add_child(const ax::Element& parent, const ElementSpec& def) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
-  return build_element(parent->app.lock(), parent, spec);
+  return build_element(parent->app.lock(), parent, def);
 }
 
 ax::Element find(const ax::Element& root, std::string_view key) {
@@ -334,12 +334,12 @@ void attach_popup(const ax::Element& app_root, const ax::Element& trigger, std::
 
 ax::Element add_window(const ax::Element& app_root, std::string_view title, std::string_view subrole,
                        std::vector<ElementSpec> children) {
-  ElementSpec spec;
-  spec.role = "AXWindow";
-  spec.subrole = std::string(subrole);
-  spec.title = std::string(title);
-  spec.children = std::move(children);
-  return add_child(app_root, spec);
+  ElementSpec def;
+  def.role = "AXWindow";
+  def.subrole = std::string(subrole);
+  def.title = std::string(title);
+  def.children = std::move(children);
+  return add_child(app_root, def);
 }
 
 ax::Element open_popup(const ax::Element& app_root) {
@@ -389,8 +389,8 @@ std::vector<RunningApp> running_applications(std::string_view bundle_id) {
   std::lock_guard lock(d.mu);
   std::vector<RunningApp> out;
   for (auto& a : d.apps)
-    if (a->running && a->spec.bundle_id && *a->spec.bundle_id == bundle_id)
-      out.push_back({a->pid, a->spec.bundle_id, a->spec.name});
+    if (a->running && a->def.bundle_id && *a->def.bundle_id == bundle_id)
+      out.push_back({a->pid, a->def.bundle_id, a->def.name});
   return out;
 }
 
@@ -399,7 +399,7 @@ std::optional<RunningApp> frontmost_application() {
   std::lock_guard lock(d.mu);
   auto a = running_app(d.frontmost);
   if (!a) return std::nullopt;
-  return RunningApp{a->pid, a->spec.bundle_id, a->spec.name};
+  return RunningApp{a->pid, a->def.bundle_id, a->def.name};
 }
 
 bool activate(std::int32_t pid, std::uint32_t options) {
@@ -408,7 +408,7 @@ bool activate(std::int32_t pid, std::uint32_t options) {
   d.activations.push_back(pid);
   d.activation_options.push_back(options);
   auto a = running_app(pid);
-  if (!a || !a->spec.accepts_activation) return false;
+  if (!a || !a->def.accepts_activation) return false;
   d.frontmost = pid;
   return true;
 }
@@ -427,7 +427,7 @@ std::optional<std::string> application_location(std::string_view bundle_id) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   for (auto& a : d.apps)
-    if (a->spec.bundle_id && *a->spec.bundle_id == bundle_id && a->spec.location) return a->spec.location;
+    if (a->def.bundle_id && *a->def.bundle_id == bundle_id && a->def.location) return a->def.location;
   return std::nullopt;
 }
 
@@ -438,7 +438,7 @@ void open_application(std::string_view location) {
     std::lock_guard lock(d.mu);
     d.launched.emplace_back(location);
     for (auto& a : d.apps)
-      if (a->spec.location && *a->spec.location == location) {
+      if (a->def.location && *a->def.location == location) {
         app = a;
         break;
       }
@@ -454,10 +454,10 @@ void open_application(std::string_view location) {
       start(a);
       desktop().frontmost = a->pid;
     }
-    if (a->spec.build) a->spec.build(a->root);
+    if (a->def.build) a->def.build(a->root);
   };
-  if (app->spec.launch_delay_ms > 0)
-    schedule(app->spec.launch_delay_ms, launch);
+  if (app->def.launch_delay_ms > 0)
+    schedule(app->def.launch_delay_ms, launch);
   else
     launch();
 }

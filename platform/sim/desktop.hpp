@@ -62,7 +62,7 @@ struct Node {
 namespace keywren::platform {
 
 struct AppState {
-  sim::AppSpec spec;
+  sim::AppSpec def;
   std::int32_t pid = 0;
   bool running = false;
   bool hung = false;
@@ -231,7 +231,7 @@ void set_in_global_block(bool on);
 // The running application with that pid, or null.
 std::shared_ptr<AppState> running_app(std::int32_t pid);
 // Builds a subtree under a parent (lock held).
-ax::Element build_element(const std::shared_ptr<AppState>& app, const ax::Element& parent, const sim::ElementSpec& spec);
+ax::Element build_element(const std::shared_ptr<AppState>& app, const ax::Element& parent, const sim::ElementSpec& def);
 // Marks a subtree stale.
 void kill_tree(const ax::Element& root);
 // Closes every pop-up window of an application (lock held).
