@@ -55,11 +55,11 @@ bool is_scalar_text(const Token& t) noexcept {
 
 Error read_bytes_array(TokenSource& src, Growing& bytes) noexcept {
   for (;;) {
-    auto t = src.next();
-    if (!t) return t.error();
-    if (t->kind == TokenKind::ArrayEnd) return Error::None;
-    if (!is_scalar_text(*t)) return Error::UnexpectedToken;
-    auto b = parse_uint(t->text, 255);
+    Token t;
+    if (Error e = src.next(t); e != Error::None) return e;
+    if (t.kind == TokenKind::ArrayEnd) return Error::None;
+    if (!is_scalar_text(t)) return Error::UnexpectedToken;
+    auto b = parse_uint(t.text, 255);
     if (!b) return b.error();
     unsigned char* at = bytes.extend(1);
     if (!at) return Error::OutOfMemory;
@@ -69,19 +69,19 @@ Error read_bytes_array(TokenSource& src, Growing& bytes) noexcept {
 
 Error read_record(TokenSource& src, const TypeDesc& t, void* out, base::Arena& arena,
                   const ReadOptions& options) noexcept {
-  auto open = src.next();
-  if (!open) return open.error();
-  if (open->kind != TokenKind::ObjectBegin) return Error::UnexpectedToken;
+  Token open;
+  if (Error e = src.next(open); e != Error::None) return e;
+  if (open.kind != TokenKind::ObjectBegin) return Error::UnexpectedToken;
   const action::RecordDesc& rec = *t.record;
   constexpr std::size_t kMaxFields = 256;
   std::uint64_t seen[kMaxFields / 64] = {};
   for (;;) {
-    auto key = src.next();
-    if (!key) return key.error();
-    if (key->kind == TokenKind::ObjectEnd) break;
-    if (key->kind != TokenKind::String) return Error::UnexpectedToken;
+    Token key;
+    if (Error e = src.next(key); e != Error::None) return e;
+    if (key.kind == TokenKind::ObjectEnd) break;
+    if (key.kind != TokenKind::String) return Error::UnexpectedToken;
     // The key may live in the scratch buffer: compare it before taking another token.
-    const int i = action::find_field(rec, key->text);
+    const int i = action::find_field(rec, key.text);
     if (i < 0 || static_cast<std::size_t>(i) >= kMaxFields) {
       if (!options.ignore_unknown_fields) return Error::UnknownField;
       if (Error e = src.skip_value(); e != Error::None) return e;
@@ -101,31 +101,31 @@ Error read_record(TokenSource& src, const TypeDesc& t, void* out, base::Arena& a
 
 Error read_union(TokenSource& src, const TypeDesc& t, void* out, base::Arena& arena,
                  const ReadOptions& options) noexcept {
-  auto open = src.next();
-  if (!open) return open.error();
-  if (open->kind != TokenKind::ObjectBegin) return Error::UnexpectedToken;
-  auto key = src.next();
-  if (!key) return key.error();
-  if (key->kind != TokenKind::String) return Error::UnexpectedToken;  // `{}` too
+  Token open;
+  if (Error e = src.next(open); e != Error::None) return e;
+  if (open.kind != TokenKind::ObjectBegin) return Error::UnexpectedToken;
+  Token key;
+  if (Error e = src.next(key); e != Error::None) return e;
+  if (key.kind != TokenKind::String) return Error::UnexpectedToken;  // `{}` too
   const action::UnionDesc& u = *t.union_desc;
-  const int i = action::find_variant(u, key->text);
+  const int i = action::find_variant(u, key.text);
   if (i < 0) return Error::UnknownField;  // whatever ignore_unknown_fields says
   void* payload = u.emplace(out, static_cast<std::size_t>(i));
   if (!payload) return Error::Unexpected;
   if (Error e = read_value(src, *u.variants[static_cast<std::size_t>(i)].type, payload, arena, options);
       e != Error::None)
     return e;
-  auto close = src.next();
-  if (!close) return close.error();
-  if (close->kind != TokenKind::ObjectEnd) return Error::UnexpectedToken;  // a second member
+  Token close;
+  if (Error e = src.next(close); e != Error::None) return e;
+  if (close.kind != TokenKind::ObjectEnd) return Error::UnexpectedToken;  // a second member
   return Error::None;
 }
 
 Error read_list(TokenSource& src, const TypeDesc& t, void* out, base::Arena& arena,
                 const ReadOptions& options) noexcept {
-  auto open = src.next();
-  if (!open) return open.error();
-  if (open->kind != TokenKind::ArrayBegin) return Error::UnexpectedToken;
+  Token open;
+  if (Error e = src.next(open); e != Error::None) return e;
+  if (open.kind != TokenKind::ArrayBegin) return Error::UnexpectedToken;
   const TypeDesc& elem = *t.inner;
   Growing items;
   std::size_t count = 0;
@@ -154,13 +154,13 @@ Error read_list(TokenSource& src, const TypeDesc& t, void* out, base::Arena& are
 
 Result<std::string_view> read_text(TokenSource& src, base::Arena& arena, bool nul_terminated,
                                    const ReadOptions& options) noexcept {
-  auto t = src.next();
-  if (!t) return fail(t.error());
-  if (t->kind == TokenKind::String) {
-    if (!nul_terminated && !t->escaped && !options.copy_all_texts) return t->text;
-    return arena.dup(t->text);
+  Token t;
+  if (Error e = src.next(t); e != Error::None) return fail(e);
+  if (t.kind == TokenKind::String) {
+    if (!nul_terminated && !t.escaped && !options.copy_all_texts) return t.text;
+    return arena.dup(t.text);
   }
-  if (t->kind != TokenKind::ArrayBegin) return fail(Error::UnexpectedToken);
+  if (t.kind != TokenKind::ArrayBegin) return fail(Error::UnexpectedToken);
   Growing bytes;
   if (Error e = read_bytes_array(src, bytes); e != Error::None) return fail(e);
   return arena.dup(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -180,35 +180,35 @@ Error read_value(TokenSource& src, const TypeDesc& t, void* out, base::Arena& ar
       return read_value(src, *t.inner, t.optional->emplace(out), arena, options);
     }
     case Kind::Bool: {
-      auto tok = src.next();
-      if (!tok) return tok.error();
-      if (tok->kind != TokenKind::True && tok->kind != TokenKind::False) return Error::UnexpectedToken;
-      action::write_bool(t, out, tok->kind == TokenKind::True);
+      Token tok;
+      if (Error e = src.next(tok); e != Error::None) return e;
+      if (tok.kind != TokenKind::True && tok.kind != TokenKind::False) return Error::UnexpectedToken;
+      action::write_bool(t, out, tok.kind == TokenKind::True);
       return Error::None;
     }
     case Kind::Int: {
-      auto tok = src.next();
-      if (!tok) return tok.error();
-      if (!is_scalar_text(*tok)) return Error::UnexpectedToken;
-      auto v = parse_int(tok->text, action::int_min(t), action::int_max(t));
+      Token tok;
+      if (Error e = src.next(tok); e != Error::None) return e;
+      if (!is_scalar_text(tok)) return Error::UnexpectedToken;
+      auto v = parse_int(tok.text, action::int_min(t), action::int_max(t));
       if (!v) return v.error();
       return action::write_int(t, out, *v) ? Error::None : Error::Overflow;
     }
     case Kind::Float: {
-      auto tok = src.next();
-      if (!tok) return tok.error();
-      if (!is_scalar_text(*tok)) return Error::UnexpectedToken;
-      auto v = parse_f32(tok->text);
+      Token tok;
+      if (Error e = src.next(tok); e != Error::None) return e;
+      if (!is_scalar_text(tok)) return Error::UnexpectedToken;
+      auto v = parse_f32(tok.text);
       if (!v) return v.error();
       action::write_float(t, out, *v);
       return Error::None;
     }
     case Kind::Enum: {
-      auto tok = src.next();
-      if (!tok) return tok.error();
-      if (!is_scalar_text(*tok)) return Error::UnexpectedToken;
+      Token tok;
+      if (Error e = src.next(tok); e != Error::None) return e;
+      if (!is_scalar_text(tok)) return Error::UnexpectedToken;
       if (!t.enum_desc) return Error::InvalidEnumTag;
-      auto v = action::enum_from_text(*t.enum_desc, tok->text);
+      auto v = action::enum_from_text(*t.enum_desc, tok.text);
       if (!v || !action::write_enum(t, out, *v)) return Error::InvalidEnumTag;
       return Error::None;
     }
@@ -232,9 +232,9 @@ Error read_document(std::string_view text, const TypeDesc& t, void* out, base::A
   TokenSource src(text, scan);
   action::construct_default(t, out);
   if (Error e = read_value(src, t, out, arena, options); e != Error::None) return e;
-  auto end = src.next();
-  if (!end) return end.error();
-  return end->kind == TokenKind::End ? Error::None : Error::SyntaxError;
+  Token end;
+  if (Error e = src.next(end); e != Error::None) return e;
+  return end.kind == TokenKind::End ? Error::None : Error::SyntaxError;
 }
 
 }  // namespace keywren::json

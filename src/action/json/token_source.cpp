@@ -19,16 +19,32 @@ inline int hex_value(unsigned char c) noexcept {
   return -1;
 }
 
-// Eight bytes at once: true when none is '"', '\\', a control byte or a non-ASCII byte.
-inline bool plain_word(const char* p) noexcept {
+// Eight bytes at once: a mask with the high bit set in every byte that is '"', '\\', a
+// control byte or a non-ASCII byte. Bits above the lowest set one may be false alarms
+// (borrows), the lowest one never is: its byte is the first special byte of the word.
+inline std::uint64_t special_bytes(const char* p) noexcept {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
   constexpr std::uint64_t ones = 0x0101010101010101ull;
   constexpr std::uint64_t high = 0x8080808080808080ull;
   const std::uint64_t q = v ^ (ones * '"');
   const std::uint64_t b = v ^ (ones * '\\');
-  const std::uint64_t special = ((q - ones) & ~q) | ((b - ones) & ~b) | (v - ones * 0x20) | v;
-  return (special & high) == 0;
+  return (((q - ones) & ~q) | ((b - ones) & ~b) | ((v - ones * 0x20) & ~v) | v) & high;
+}
+
+// Advances `p` to the first special byte (or to `end`).
+inline const char* skip_plain(const char* p, const char* end) noexcept {
+  while (end - p >= 8) {
+    const std::uint64_t m = special_bytes(p);
+    if (m) return p + (__builtin_ctzll(m) >> 3);
+    p += 8;
+  }
+  while (p < end) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+    ++p;
+  }
+  return p;
 }
 
 // Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), 0 when malformed,
@@ -95,11 +111,6 @@ Error TokenSource::push(bool object) noexcept {
   return Error::None;
 }
 
-bool TokenSource::top_is_object() const noexcept {
-  const std::uint32_t i = depth_ - 1;
-  return (stack_[i / 64] >> (i % 64)) & 1;
-}
-
 Error TokenSource::scratch_reserve(std::size_t n) noexcept {
   if (n <= scratch_cap_) return Error::None;
   std::size_t cap = scratch_cap_ * 2;
@@ -112,21 +123,20 @@ Error TokenSource::scratch_reserve(std::size_t n) noexcept {
   return Error::None;
 }
 
-Result<Token> TokenSource::next() noexcept {
+Error TokenSource::next(Token& out) noexcept {
   if (has_peeked_) {
     has_peeked_ = false;
-    return peeked_;
+    out = peeked_;
+    return Error::None;
   }
-  if (error_ != Error::None) return std::unexpected<Error>(error_);
-  return scan();
+  if (error_ != Error::None) return error_;
+  return scan(out);
 }
 
 Result<TokenKind> TokenSource::peek() noexcept {
   if (!has_peeked_) {
     if (error_ != Error::None) return std::unexpected<Error>(error_);
-    auto t = scan();
-    if (!t) return std::unexpected<Error>(t.error());
-    peeked_ = *t;
+    if (Error e = scan(peeked_); e != Error::None) return std::unexpected<Error>(e);
     has_peeked_ = true;
   }
   return peeked_.kind;
@@ -152,39 +162,41 @@ Error TokenSource::skip_value() noexcept {
   // The container is open now (a peeked one was opened by the peek): close it.
   const std::uint32_t base = depth_ - 1;
   skipping_ = true;
+  Token inner;
   while (depth_ > base) {
-    auto inner = next();
-    if (!inner) {
+    if (Error e = scan(inner); e != Error::None) {
       skipping_ = false;
-      return inner.error();
+      return e;
     }
   }
   skipping_ = false;
   return Error::None;
 }
 
-Result<Token> TokenSource::scan() noexcept {
+Error TokenSource::scan(Token& out) noexcept {
   for (;;) {
     while (cur_ < end_ && is_space(static_cast<unsigned char>(*cur_))) ++cur_;
     switch (state_) {
       case State::Start:
         if (cur_ == end_) {
           state_ = State::Done;
-          return Token{TokenKind::End};
+          out = Token{TokenKind::End};
+          return Error::None;
         }
-        return scan_value(*cur_);
+        return scan_value(out);
       case State::Value:
         if (cur_ == end_) return failed(Error::UnexpectedEndOfInput);
-        return scan_value(*cur_);
+        return scan_value(out);
       case State::ArrayFirst:
         if (cur_ == end_) return failed(Error::UnexpectedEndOfInput);
         if (*cur_ == ']') {
           ++cur_;
           --depth_;
           state_ = State::Post;
-          return Token{TokenKind::ArrayEnd};
+          out = Token{TokenKind::ArrayEnd};
+          return Error::None;
         }
-        return scan_value(*cur_);
+        return scan_value(out);
       case State::ObjectFirst:
       case State::ObjectKey: {
         if (cur_ == end_) return failed(Error::UnexpectedEndOfInput);
@@ -192,23 +204,24 @@ Result<Token> TokenSource::scan() noexcept {
           ++cur_;
           --depth_;
           state_ = State::Post;
-          return Token{TokenKind::ObjectEnd};
+          out = Token{TokenKind::ObjectEnd};
+          return Error::None;
         }
         if (*cur_ != '"') return failed(Error::SyntaxError);
-        auto key = scan_string();
-        if (!key) return key;
+        if (Error e = scan_string(out); e != Error::None) return e;
         while (cur_ < end_ && is_space(static_cast<unsigned char>(*cur_))) ++cur_;
         if (cur_ == end_) return failed(Error::UnexpectedEndOfInput);
         if (*cur_ != ':') return failed(Error::SyntaxError);
         ++cur_;
         state_ = State::Value;
-        return key;
+        return Error::None;
       }
       case State::Post:
         if (depth_ == 0) {
           if (cur_ != end_) return failed(Error::SyntaxError);
           state_ = State::Done;
-          return Token{TokenKind::End};
+          out = Token{TokenKind::End};
+          return Error::None;
         }
         if (cur_ == end_) return failed(Error::UnexpectedEndOfInput);
         switch (*cur_) {
@@ -220,58 +233,64 @@ Result<Token> TokenSource::scan() noexcept {
             if (top_is_object()) return failed(Error::SyntaxError);
             ++cur_;
             --depth_;
-            return Token{TokenKind::ArrayEnd};
+            out = Token{TokenKind::ArrayEnd};
+            return Error::None;
           case '}':
             if (!top_is_object()) return failed(Error::SyntaxError);
             ++cur_;
             --depth_;
-            return Token{TokenKind::ObjectEnd};
+            out = Token{TokenKind::ObjectEnd};
+            return Error::None;
           default:
             return failed(Error::SyntaxError);
         }
       case State::Done:
-        return Token{TokenKind::End};
+        out = Token{TokenKind::End};
+        return Error::None;
     }
   }
 }
 
-Result<Token> TokenSource::scan_value(char c) noexcept {
-  switch (c) {
+inline Error TokenSource::scan_value(Token& out) noexcept {
+  switch (*cur_) {
+    case '"': {
+      Error e = scan_string(out);
+      if (e == Error::None) state_ = State::Post;
+      return e;
+    }
     case '{':
       if (Error e = push(true); e != Error::None) return failed(e);
       ++cur_;
       state_ = State::ObjectFirst;
-      return Token{TokenKind::ObjectBegin};
+      out = Token{TokenKind::ObjectBegin};
+      return Error::None;
     case '[':
       if (Error e = push(false); e != Error::None) return failed(e);
       ++cur_;
       state_ = State::ArrayFirst;
-      return Token{TokenKind::ArrayBegin};
-    case '"': {
-      auto t = scan_string();
-      if (t) state_ = State::Post;
-      return t;
-    }
-    case 't': return scan_literal("true", TokenKind::True);
-    case 'f': return scan_literal("false", TokenKind::False);
-    case 'n': return scan_literal("null", TokenKind::Null);
+      out = Token{TokenKind::ArrayBegin};
+      return Error::None;
+    case 't': return scan_literal("true", TokenKind::True, out);
+    case 'f': return scan_literal("false", TokenKind::False, out);
+    case 'n': return scan_literal("null", TokenKind::Null, out);
     default:
-      if (c == '-' || is_digit(static_cast<unsigned char>(c))) return scan_number();
+      if (*cur_ == '-' || is_digit(static_cast<unsigned char>(*cur_))) return scan_number(out);
       return failed(Error::SyntaxError);
   }
 }
 
-Result<Token> TokenSource::scan_literal(std::string_view word, TokenKind kind) noexcept {
+Error TokenSource::scan_literal(std::string_view word, TokenKind kind, Token& out) noexcept {
   const std::size_t left = static_cast<std::size_t>(end_ - cur_);
   const std::size_t n = left < word.size() ? left : word.size();
   if (std::memcmp(cur_, word.data(), n) != 0) return failed(Error::SyntaxError);
   if (n < word.size()) return failed(Error::UnexpectedEndOfInput);
   cur_ += word.size();
   state_ = State::Post;
-  return Token{kind};
+  out = Token{kind};
+  return Error::None;
 }
 
-Result<Token> TokenSource::scan_number() noexcept {
+Error TokenSource::scan_number(Token& out) noexcept {
   const char* start = cur_;
   const char* p = cur_;
   auto at_end = [&] { return p == end_; };
@@ -306,23 +325,20 @@ Result<Token> TokenSource::scan_number() noexcept {
   if (len > options_.max_value_len) return failed(Error::ValueTooLong);
   cur_ = p;
   state_ = State::Post;
-  return Token{TokenKind::Number, false, std::string_view(start, len)};
+  out = Token{TokenKind::Number, false, std::string_view(start, len)};
+  return Error::None;
 }
 
-Result<Token> TokenSource::scan_string() noexcept {
+inline Error TokenSource::scan_string(Token& out) noexcept {
   const char* content = cur_ + 1;
   const char* p = content;
   for (;;) {
-    while (end_ - p >= 8 && plain_word(p)) p += 8;
+    p = skip_plain(p, end_);
     if (p == end_) return failed(Error::UnexpectedEndOfInput);
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c == '"') break;
-    if (c == '\\') return decode_escaped(content, p);
+    if (c == '\\') return decode_escaped(content, p, out);
     if (c < 0x20) return failed(Error::SyntaxError);
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
     const int n = utf8_sequence(reinterpret_cast<const unsigned char*>(p),
                                 reinterpret_cast<const unsigned char*>(end_));
     if (n < 0) return failed(Error::UnexpectedEndOfInput);
@@ -332,12 +348,13 @@ Result<Token> TokenSource::scan_string() noexcept {
   const std::size_t len = static_cast<std::size_t>(p - content);
   if (len > options_.max_value_len) return failed(Error::ValueTooLong);
   cur_ = p + 1;
-  return Token{TokenKind::String, false, std::string_view(content, len)};
+  out = Token{TokenKind::String, false, std::string_view(content, len)};
+  return Error::None;
 }
 
 // The slow path: the string at `content` holds an escape at `p`. Decodes the whole string
 // into the scratch buffer (or only validates it while a value is being skipped).
-Result<Token> TokenSource::decode_escaped(const char* content, const char* p) noexcept {
+Error TokenSource::decode_escaped(const char* content, const char* p, Token& out) noexcept {
   const bool decode = !skipping_;
   scratch_len_ = 0;
   std::size_t decoded_len = 0;
@@ -433,7 +450,7 @@ Result<Token> TokenSource::decode_escaped(const char* content, const char* p) no
     // A run of plain bytes up to the next quote or escape.
     const char* run = p;
     for (;;) {
-      while (end_ - p >= 8 && plain_word(p)) p += 8;
+      p = skip_plain(p, end_);
       if (p == end_) return failed(Error::UnexpectedEndOfInput);
       const unsigned char b = static_cast<unsigned char>(*p);
       if (b == '"' || b == '\\') break;
@@ -452,7 +469,8 @@ Result<Token> TokenSource::decode_escaped(const char* content, const char* p) no
   }
   if (decoded_len > options_.max_value_len) return failed(Error::ValueTooLong);
   cur_ = p + 1;
-  return Token{TokenKind::String, true, std::string_view(scratch_, decode ? scratch_len_ : 0)};
+  out = Token{TokenKind::String, true, std::string_view(scratch_, decode ? scratch_len_ : 0)};
+  return Error::None;
 }
 
 }  // namespace keywren::json

@@ -59,7 +59,13 @@ class TokenSource {
 
   // Takes the next token. Failures: SyntaxError, UnexpectedEndOfInput, ValueTooLong,
   // NestingTooDeep, OutOfMemory (scratch buffer).
-  Result<Token> next() noexcept;
+  Result<Token> next() noexcept {
+    Token t;
+    if (Error e = next(t); e != Error::None) return std::unexpected<Error>(e);
+    return t;
+  }
+  // The same, filling `out`: the form hot loops use (no Result to build and copy).
+  Error next(Token& out) noexcept;
 
   // The kind of the next token, without taking it.
   Result<TokenKind> peek() noexcept;
@@ -78,18 +84,23 @@ class TokenSource {
  private:
   enum class State : std::uint8_t { Start, Value, ArrayFirst, ObjectFirst, ObjectKey, Post, Done };
 
-  Result<Token> scan() noexcept;
-  Result<Token> scan_value(char c) noexcept;
-  Result<Token> scan_string() noexcept;
-  Result<Token> scan_number() noexcept;
-  Result<Token> scan_literal(std::string_view word, TokenKind kind) noexcept;
-  Result<Token> decode_escaped(const char* content_begin, const char* p) noexcept;
+  // Each scanner writes the token into `out` and returns Error::None, or records and
+  // returns the failure (one code path builds the Result, in next()).
+  Error scan(Token& out) noexcept;
+  Error scan_value(Token& out) noexcept;
+  Error scan_string(Token& out) noexcept;
+  Error scan_number(Token& out) noexcept;
+  Error scan_literal(std::string_view word, TokenKind kind, Token& out) noexcept;
+  Error decode_escaped(const char* content_begin, const char* p, Token& out) noexcept;
   Error push(bool object) noexcept;
-  bool top_is_object() const noexcept;
+  bool top_is_object() const noexcept {
+    const std::uint32_t i = depth_ - 1;
+    return (stack_[i / 64] >> (i % 64)) & 1;
+  }
   Error scratch_reserve(std::size_t n) noexcept;
-  std::unexpected<Error> failed(Error e) noexcept {
+  Error failed(Error e) noexcept {
     error_ = e;
-    return std::unexpected<Error>(e);
+    return e;
   }
 
   const char* begin_;
