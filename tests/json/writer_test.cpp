@@ -26,6 +26,7 @@ TEST(JsonWriter, CompactDeclaredOrderAbsentOptionalsLeftOut) {
       .integer(-1)
       .unsigned_integer(18446744073709551615u)
       .number(0.5)
+      .number_f32(0.1f)
       .null()
       .begin_object()
       .end_object()
@@ -37,7 +38,7 @@ TEST(JsonWriter, CompactDeclaredOrderAbsentOptionalsLeftOut) {
   EXPECT_EQ(w.error(), Error::None);
   EXPECT_EQ(w.text(),
             R"({"session_path":"/tmp/a b","mode":"EMode_Slip","count":3,"on":true,)"
-            R"("list":[-1,18446744073709551615,0.5,null,{}],"empty":[]})");
+            R"("list":[-1,18446744073709551615,0.5,0.1,null,{}],"empty":[]})");
   base::Arena arena;
   auto done = w.finish(arena);
   ASSERT_TRUE(done);
@@ -88,6 +89,54 @@ TEST(JsonWriter, EmptyRequestAndFailures) {
   Writer open;
   open.begin_object();
   EXPECT_EQ(open.finish(arena).error(), Error::Unexpected);
+}
+
+}  // namespace
+}  // namespace keywren::json
+
+#include "action/json/action_json.hpp"
+
+namespace keywren::json {
+namespace {
+
+// Described values written out read back equal, for every kind the descriptors have.
+TEST(JsonWriter, DescribedValuesReadBackEqual) {
+  const char* texts[] = {
+      R"({"config":"Reload"})",
+      R"({"ucs":{"language":"korean","minimal":true}})",
+      R"({"macos":{"app":"Rx","command":"click_menu","menu_path":["File","Save \"As\"\n"],"window":"caf\u00e9"}})",
+      R"({"macos":{"command":"quit","menu_path":[]}})",
+      R"({"protools":{"edit":{"crossfade":{"fade_preset":null,"adjust_selection":-0.375}}}})",
+      R"({"protools":{"edit":{"crossfade":{}}}})",
+      R"({"protools":{"edit":{"crossfade":{"adjust_selection":"-inf"}}}})",
+      R"({"protools":{"edit":{"between_markers":{"command":"Trim","adjust_selection":"inf","lane":[0,255]}}}})",
+      R"({"protools":{"edit":{"hover_mode":{"key":"return_key"}}}})",
+      R"({"protools":{"marker":{"quickmarker":{"number":4294967295,"color":"black","name":"x"}}}})",
+      R"({"protools":{"menu":{"popup":{"id":"SHlb","path":["a"],"state":"off","timeout_ms":-5}}}})",
+      R"({"protools":{"menu":{"dump_popup":{"id":"x","match_value":null}}}})",
+      R"({"protools":{"menu":{"menu_bar":{"window":{"item":52}}}}})",
+      R"({"soundminer":{"send_to_daw":{"daw":"None","spot_as_region":null,"reference_original":true}}})",
+      R"({"soundminer":{"apple_event":{"id":"[\u0000]","param":true}}})",
+      R"({"protools":{"prefs":{}}})",
+  };
+  for (const char* text : texts) {
+    base::Arena arena;
+    auto first = action::read_action_json(text, arena, {false, false});
+    ASSERT_TRUE(first) << text << ": " << error_name(first.error());
+    Writer w;
+    write_value(w, action::action_type(), &*first);
+    ASSERT_EQ(w.error(), Error::None);
+    const std::string written(w.text());
+    auto again = action::read_action_json(written, arena, {false, false});
+    ASSERT_TRUE(again) << written << ": " << error_name(again.error());
+    EXPECT_TRUE(action::values_equal(action::action_type(), &*first, &*again)) << text << " -> " << written;
+  }
+  base::Arena arena;
+  auto a = action::read_action_json(R"({"protools":{"menu":{"dump_popup":{"id":"x"}}}})", arena, {false, false});
+  Writer w;
+  write_value(w, action::action_type(), &*a);
+  // declared order, absent optionals left out
+  EXPECT_EQ(w.text(), R"({"protools":{"menu":{"dump_popup":{"id":"x","timeout_ms":2000}}}})");
 }
 
 }  // namespace

@@ -148,6 +148,19 @@ Writer& Writer::number(double v) noexcept {
   return *this;
 }
 
+Writer& Writer::number_f32(float v) noexcept {
+  if (!std::isfinite(v)) {
+    if (error_ == Error::None) error_ = Error::InvalidNumber;
+    return *this;
+  }
+  before_value();
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  put(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  need_comma_ = true;
+  return *this;
+}
+
 Writer& Writer::boolean(bool v) noexcept {
   before_value();
   put(v ? std::string_view("true") : std::string_view("false"));
@@ -213,6 +226,97 @@ void Writer::put_escaped(std::string_view text) noexcept {
     }
   }
   put('"');
+}
+
+}  // namespace keywren::json
+
+#include "action/descriptor.hpp"
+
+namespace keywren::json {
+
+void write_value(Writer& w, const action::TypeDesc& t, const void* value) noexcept {
+  using action::Kind;
+  switch (t.kind) {
+    case Kind::Bool: w.boolean(action::read_bool(t, value)); return;
+    case Kind::Int: w.integer(action::read_int(t, value)); return;
+    case Kind::Float: {
+      const float f = action::read_float(t, value);
+      // JSON numbers hold no infinity or NaN; the float rule reads these strings back.
+      if (std::isnan(f)) w.string("nan");
+      else if (std::isinf(f)) w.string(f > 0 ? "inf" : "-inf");
+      else w.number_f32(f);
+      return;
+    }
+    case Kind::Text: {
+      // Texts need not be UTF-8; one that is not keeps its bytes as an array of numbers.
+      const std::string_view text = action::read_text(t, value);
+      const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+      const auto* end = p + text.size();
+      bool utf8 = true;
+      while (p < end && utf8) {
+        if (*p < 0x80) {
+          ++p;
+        } else if (const int n = utf8_length(p, end); n > 0) {
+          p += n;
+        } else {
+          utf8 = false;
+        }
+      }
+      if (utf8) {
+        w.string(text);
+      } else {
+        w.begin_array();
+        for (unsigned char c : text) w.integer(c);
+        w.end_array();
+      }
+      return;
+    }
+    case Kind::Enum: {
+      const std::int64_t v = action::read_enum(t, value);
+      const std::string_view name = t.enum_desc ? action::enum_name(*t.enum_desc, v) : std::string_view{};
+      if (name.empty()) w.integer(v);  // not a declared value: keep the number
+      else w.string(name);
+      return;
+    }
+    case Kind::Optional: {
+      const void* inner = t.optional->get(value);
+      if (inner) write_value(w, *t.inner, inner);
+      else w.null();
+      return;
+    }
+    case Kind::List: {
+      const action::ListView list = action::get_list(t, value);
+      const auto* bytes = static_cast<const unsigned char*>(list.data);
+      w.begin_array();
+      for (std::size_t i = 0; i < list.count; ++i) write_value(w, *t.inner, bytes + i * t.inner->size);
+      w.end_array();
+      return;
+    }
+    case Kind::Record:
+      w.begin_object();
+      for (const action::FieldDesc& f : t.record->fields) {
+        const void* field = f.at_const(value);
+        if (f.type->kind == Kind::Optional && !f.type->optional->has(field)) {
+          // Absent is left out, unless leaving it out would read back as a present default.
+          const bool default_present = f.default_value && f.type->optional->has(f.default_value);
+          if (!default_present) continue;
+          w.key(f.name).null();
+          continue;
+        }
+        w.key(f.name);
+        write_value(w, *f.type, field);
+      }
+      w.end_object();
+      return;
+    case Kind::Union: {
+      const action::UnionDesc& u = *t.union_desc;
+      const std::size_t i = u.active(value);
+      w.begin_object().key(u.variants[i].name);
+      write_value(w, *u.variants[i].type, u.payload(value));
+      w.end_object();
+      return;
+    }
+  }
 }
 
 }  // namespace keywren::json

@@ -35,6 +35,7 @@ class Writer {
   Writer& integer(std::int64_t v) noexcept;
   Writer& unsigned_integer(std::uint64_t v) noexcept;
   Writer& number(double v) noexcept;  // shortest text that reads back the same double
+  Writer& number_f32(float v) noexcept;  // shortest text that reads back the same float
   Writer& boolean(bool v) noexcept;
   Writer& null() noexcept;
   // An already-encoded JSON value, copied as it is (the caller vouches for it).
@@ -74,5 +75,20 @@ class Writer {
   bool need_comma_ = false;
   bool after_key_ = false;
 };
+
+}  // namespace keywren::json
+
+namespace keywren::action {
+struct TypeDesc;
+}
+
+namespace keywren::json {
+
+// Writes a described value compactly in the JSON form the reader takes back: record fields
+// in declared order with absent optionals left out (written null only where the declared
+// default is a present value, so the text still means absent), a union as
+// {"variant":payload}, enums by their declared names, texts as strings. Reading the result
+// gives an equal value.
+void write_value(Writer& w, const action::TypeDesc& t, const void* value) noexcept;
 
 }  // namespace keywren::json
