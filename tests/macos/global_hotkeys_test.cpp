@@ -9,6 +9,7 @@
 #include "platform/carbon_hotkeys.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/sim.hpp"
+#include "platform/sim/desktop.hpp"  // the installed handler itself
 
 namespace sim = keywren::platform::sim;
 namespace carbon = keywren::platform::carbon;
@@ -116,6 +117,22 @@ TEST_F(GlobalHotkeys, PressesWithoutACallbackAreConsumed) {
   set_hotkey_callback(record);
   sim::press_hotkey(kReturn, kCmdOptCtrl);
   EXPECT_EQ(ids(), std::vector<std::uint32_t>{1});
+}
+
+TEST_F(GlobalHotkeys, TheHandlerAlwaysReportsTheEventHandled) {
+  start_up();
+  std::vector<carbon::Handler> handlers;
+  {
+    std::lock_guard lock(keywren::platform::desktop().mu);
+    handlers = keywren::platform::desktop().hotkey_handlers;
+  }
+  ASSERT_EQ(handlers.size(), 1u);
+  // An event whose hot-key identifier cannot be read calls nothing.
+  EXPECT_EQ(handlers[0](std::nullopt), 0);
+  EXPECT_TRUE(ids().empty());
+  // The signature is not compared: only our own registrations reach our target.
+  EXPECT_EQ(handlers[0](carbon::HotKeyId{carbon::four_char('o', 't', 'h', 'r'), 9}), 0);
+  EXPECT_EQ(ids(), std::vector<std::uint32_t>{9});
 }
 
 }  // namespace
