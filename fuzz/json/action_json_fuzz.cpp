@@ -1,13 +1,15 @@
 // The control socket's "EXEC" reader over arbitrary bytes, under both option sets.
 // Besides memory faults it checks what must hold for any text:
 //   - a text the configuration's options accept, the socket's accept too, with an equal action;
-//   - an accepted text is well-formed JSON end to end for the token source alone.
+//   - an accepted text is well-formed JSON end to end for the token source alone;
+//   - the action written back out reads again, and writing that gives the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "action/json/action_json.hpp"
+#include "action/json/writer.hpp"
 
 namespace {
 
@@ -33,5 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!action::values_equal(action::action_type(), &*strict, &*socket)) std::abort();
   }
   if (socket && !tokenizes_whole(text)) std::abort();
+  if (socket) {
+    json::Writer once;
+    json::write_value(once, action::action_type(), &*socket);
+    if (once.error() != Error::None) std::abort();
+    auto again = action::read_action_json(once.text(), arena, {false, false});
+    if (!again) std::abort();
+    json::Writer twice;
+    json::write_value(twice, action::action_type(), &*again);
+    if (twice.text() != once.text()) std::abort();
+  }
   return 0;
 }
