@@ -360,3 +360,26 @@ TEST(JsonActionReader, OutOfMemory) {
 
 }  // namespace
 }  // namespace keywren::action
+
+namespace keywren::json {
+namespace {
+
+// The generic whole-document read, as reply readers use it: any described type at the top.
+TEST(JsonReadDocument, AnyDescribedTypeAtTheTop) {
+  base::Arena arena;
+  const action::TypeDesc& ucs = action::type_of<action::Ucs>();
+  action::Ucs value;
+  EXPECT_EQ(read_document(R"({"minimal":true,"language":"dutch"} )", ucs, &value, arena, {}), Error::None);
+  EXPECT_TRUE(value.minimal);
+  EXPECT_EQ(value.language, action::UcsLanguage::dutch);
+  EXPECT_EQ(read_document("", ucs, &value, arena, {}), Error::UnexpectedToken);  // no value at all
+  EXPECT_EQ(read_document("  ", ucs, &value, arena, {}), Error::UnexpectedToken);
+  EXPECT_EQ(read_document("{} {}", ucs, &value, arena, {}), Error::SyntaxError);
+  EXPECT_EQ(read_document(R"({"extra":1})", ucs, &value, arena, {}), Error::UnknownField);
+  EXPECT_EQ(read_document(R"({"extra":{"a":[]},"autocopy":true})", ucs, &value, arena, {true, false}), Error::None);
+  EXPECT_TRUE(value.autocopy);
+  EXPECT_FALSE(value.minimal);  // constructed afresh: nothing left from the earlier read
+}
+
+}  // namespace
+}  // namespace keywren::json
