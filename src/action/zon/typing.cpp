@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <limits>
 #include <new>
 #include <string>
@@ -136,6 +137,12 @@ bool float_whole(const Node& n, u128& mag, bool& huge) noexcept {
   return true;
 }
 
+// The C locale, so that a process locale with another decimal point changes nothing.
+locale_t c_locale() noexcept {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
 // A finite float literal rounded once to T, straight from its text.
 template <class T>
 Result<T> parse_float(const Node& n) noexcept {
@@ -156,10 +163,11 @@ Result<T> parse_float(const Node& n) noexcept {
   buf[k] = '\0';
   char* end = nullptr;
   T v;
+  const locale_t c = c_locale();
   if constexpr (sizeof(T) == sizeof(float))
-    v = std::strtof(buf, &end);
+    v = c ? strtof_l(buf, &end, c) : std::strtof(buf, &end);
   else
-    v = std::strtod(buf, &end);
+    v = c ? strtod_l(buf, &end, c) : std::strtod(buf, &end);
   if (end != buf + k) return fail(Error::ParseZon);
   return n.negative ? -v : v;
 }
