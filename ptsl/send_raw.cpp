@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include <grpc/grpc.h>
 #include <google/protobuf/stubs/logging.h>
 
 #include "base/stderr_lines.hpp"
@@ -23,6 +24,9 @@ struct SessionSlot {
 // Lives until the process ends; never torn down, so nothing waits on it at exit.
 SessionSlot& slot() {
   static SessionSlot* s = [] {
+    // gRPC stays up for the life of the process: this reference is never given back,
+    // so dropping the last channel never shuts gRPC down under us (or stalls on it).
+    grpc_init();
     // A reply that fails to decode is reported once, as our transport error;
     // protobuf's own line about it would be a second, foreign one.
     google::protobuf::SetLogHandler(nullptr);

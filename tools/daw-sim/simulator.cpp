@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <grpc/grpc.h>
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/server.h>
 #include <grpcpp/server_builder.h>
@@ -445,6 +446,10 @@ void Simulator::State::stop_listening() {
 }
 
 Simulator::Simulator(int port) : state_(std::make_shared<State>()) {
+  // Keep gRPC up between simulators: a full shutdown when the last server goes
+  // waits for stragglers, and starting it again costs every test.
+  static const bool kept_up = (grpc_init(), true);
+  (void)kept_up;
   state_->port = port;
   state_->service = std::make_unique<Service>(state_.get());
   grpc::ServerBuilder builder;
