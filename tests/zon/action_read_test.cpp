@@ -5,6 +5,7 @@
 #include <string>
 
 #include "action/action.hpp"
+#include "action/json/action_json.hpp"
 #include "action/zon/read.hpp"
 #include "action/zon/zon.hpp"
 #include "action/render.hpp"
@@ -230,6 +231,45 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"menu record extra field", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .item = .Cut, .extra = 1 } } } } }"},
         RefusedCase{"menu record without record", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .Cut } } } }"},
         RefusedCase{"menu record without item", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .state = .off } } } } }"}));
+
+// The two notations share one rule set: the same action written in each reads the same.
+struct Pair {
+  const char* zon;
+  const char* json;
+};
+
+class BothNotations : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(BothNotations, ReadTheSameValue) {
+  Result<std::string> from_zon = read(GetParam().zon);
+  ASSERT_TRUE(from_zon.has_value()) << GetParam().zon;
+  base::Arena arena;
+  Result<action::Action> from_json = action::read_action_json(GetParam().json, arena, {});
+  ASSERT_TRUE(from_json.has_value()) << GetParam().json << ": " << error_name(from_json.error());
+  EXPECT_EQ(*from_zon, render(action::action_type(), &*from_json));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Action, BothNotations,
+    ::testing::Values(
+        Pair{".{ .config = .ToggleHotkeys }", R"({"config":"ToggleHotkeys"})"},
+        Pair{".{ .ucs = .{} }", R"({"ucs":{}})"},
+        Pair{".{ .macos = .{ .command = .press_button, .button = \\\\OK\\n\n, .app = null } }",
+             R"({"macos":{"command":"press_button","button":"OK\\n","app":null}})"},
+        Pair{".{ .soundminer = .{ .send_to_daw = .{ .daw = .Reaper, .spot_as_region = null } } }",
+             R"({"soundminer":{"send_to_daw":{"daw":"Reaper","spot_as_region":null}}})"},
+        Pair{".{ .protools = .{ .edit = .{ .between_markers = .{ .command = .TrimEnd, .adjust_selection = 0.25 } } } }",
+             R"({"protools":{"edit":{"between_markers":{"command":"TrimEnd","adjust_selection":0.25}}}})"},
+        Pair{".{ .protools = .{ .edit = .{ .hover_mode = .{ .key = .@\"9\" } } } }",
+             R"({"protools":{"edit":{"hover_mode":{"key":"9"}}}})"},
+        Pair{".{ .protools = .{ .marker = .{ .quickmarker = .{ .number = 0xFF, .name = \"\\u{e9}\" } } } }",
+             R"({"protools":{"marker":{"quickmarker":{"number":255,"name":"\u00e9"}}}})"},
+        Pair{".{ .protools = .{ .menu = .{ .menu_bar = .{ .view = .{ .item = .NarrowMix, .state = .off } } } } }",
+             R"({"protools":{"menu":{"menu_bar":{"view":{"item":"NarrowMix","state":"off"}}}}})"},
+        Pair{".{ .protools = .{ .menu = .{ .popup = .{ .id = \"a\", .path = .{ .{ 120 } }, .target = .Envy } } } }",
+             R"({"protools":{"menu":{"popup":{"id":"a","path":[[120]],"target":"Envy"}}}})"},
+        Pair{".{ .protools = .{ .menu = .{ .dump = .{ .max_depth = 3, .show_actions = false } } } }",
+             R"({"protools":{"menu":{"dump":{"max_depth":3,"show_actions":false}}}})"}));
 
 TEST(ActionRead, MenuItemValues) {
   base::Arena arena;
