@@ -4,6 +4,7 @@
 #include <string>
 
 #include "action/render.hpp"
+#include "config/hotkey_json.hpp"
 #include "config/hotkey_zon.hpp"
 
 namespace keywren::config {
@@ -170,6 +171,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{".{ .command = .config }", nullptr},
         Case{".{ .command = .{ .config = .reload } }", nullptr},
         Case{".{ .command = .{} }", nullptr}));
+
+// One list in both notations reads the same entries.
+TEST(HotkeyZon, SameListAsJson) {
+  const char* zon = R"(.{
+    .{ .name = "Cut", .key = .x, .modifiers = .{ .cmd, .shift }, .apps = .{ .Protools, .Rx },
+       .command = .{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .item = .Cut } } } } } },
+    .{ .midi = .{ .msg = .CC, .note = 7, .velocity = 0x7F, .device = "Fader" }, .window = "Mix" },
+    .{ .key = .@"0", .multitap = .{ .items = .{ .{ .name = "EQ3", .parent_menu = null, .analyze = true } } } },
+    .{},
+  })";
+  const char* json = R"([
+    {"name": "Cut", "key": "x", "modifiers": ["cmd", "shift"], "apps": ["Protools", "Rx"],
+     "command": {"protools": {"menu": {"menu_bar": {"edit": {"item": "Cut"}}}}}},
+    {"midi": {"msg": "CC", "note": 7, "velocity": 127, "device": "Fader"}, "window": "Mix"},
+    {"key": "0", "multitap": {"items": [{"name": "EQ3", "parent_menu": null, "analyze": true}]}},
+    {}
+  ])";
+  base::Arena arena;
+  Result<std::span<const Hotkey>> from_json = read_hotkeys_json(json, arena);
+  ASSERT_TRUE(from_json.has_value()) << error_name(from_json.error());
+  std::string expected;
+  for (const Hotkey& h : *from_json) expected += render(hotkey_type(), &h) + "\n";
+  EXPECT_EQ(*read(zon), expected);
+}
 
 TEST(HotkeyZon, MemoryAndTheInputText) {
   std::string text = ".{ .{ .name = \"abc\", .apps = .{ .Rx }, .multitap = .{ .items = .{ .{ .name = \"s\" } } } } }";
