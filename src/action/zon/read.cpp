@@ -29,8 +29,8 @@ Error read_record(const Reader& r, const TypeDesc& t, const Node& n, void* out) 
   if (!fields) return refuse(r, n.offset);
   t.construct(out);
   const action::RecordDesc& rec = *t.record;
-  constexpr std::size_t kMaxFields = 64;  // no described record comes near
-  std::uint64_t seen = 0;
+  constexpr std::size_t kMaxFields = 256;  // no described record comes near
+  std::uint64_t seen[kMaxFields / 64] = {};
   for (const Field& f : *fields) {
     int i = action::find_field(rec, f.name);
     if (i < 0 || static_cast<std::size_t>(i) >= kMaxFields) {
@@ -39,11 +39,11 @@ Error read_record(const Reader& r, const TypeDesc& t, const Node& n, void* out) 
     }
     const action::FieldDesc& fd = rec.fields[static_cast<std::size_t>(i)];
     // A name given twice was refused by the notation already.
-    seen |= std::uint64_t{1} << i;
+    seen[i / 64] |= std::uint64_t{1} << (i % 64);
     if (Error e = read_into(r, *fd.type, f.value, fd.at(out)); e != Error::None) return e;
   }
   for (std::size_t i = 0; i < rec.fields.size() && i < kMaxFields; ++i)
-    if (rec.fields[i].required && !(seen >> i & 1)) return refuse(r, n.offset);
+    if (rec.fields[i].required && !(seen[i / 64] >> (i % 64) & 1)) return refuse(r, n.offset);
   return Error::None;
 }
 
