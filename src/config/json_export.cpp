@@ -1,0 +1,233 @@
+// The indented JSON export: one descriptor walk, laid out by the writer's position
+// (start, first item, next item, after a key).
+#include <cmath>
+
+#include "config/export_numbers.hpp"
+#include "config/export_writer.hpp"
+
+namespace keywren::config {
+namespace {
+
+using action::Kind;
+using action::TypeDesc;
+
+// Well-formed UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
+bool is_utf8(std::string_view text) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p < n) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (int i = 2; i < n; ++i)
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    p += n;
+  }
+  return true;
+}
+
+class JsonExport {
+ public:
+  explicit JsonExport(const Output& out) noexcept : out_(out) {}
+
+  Error value(const TypeDesc& t, const void* p) noexcept {
+    switch (t.kind) {
+      case Kind::Bool: return scalar(action::read_bool(t, p) ? "true" : "false");
+      case Kind::Int: {
+        char buf[detail::kNumberBufferSize];
+        return scalar(detail::integer_text(action::read_int(t, p), buf));
+      }
+      case Kind::Float: return float_value(action::read_float(t, p));
+      case Kind::Text: return text(action::read_text(t, p));
+      case Kind::Enum: {
+        const std::int64_t v = action::read_enum(t, p);
+        const std::string_view name = action::enum_name(*t.enum_desc, v);
+        if (name.empty()) {  // not a declared member: the number still reads back
+          char buf[detail::kNumberBufferSize];
+          return scalar(detail::integer_text(v, buf));
+        }
+        return string(name);
+      }
+      case Kind::Optional:
+        if (const void* inner = t.optional->get(p)) return value(*t.inner, inner);
+        return scalar("null");
+      case Kind::List: {
+        const action::ListView l = action::get_list(t, p);
+        if (Error e = open('['); e != Error::None) return e;
+        const auto* data = static_cast<const unsigned char*>(l.data);
+        for (std::size_t i = 0; i < l.count; ++i)
+          if (Error e = value(*t.inner, data + i * t.inner->size); e != Error::None) return e;
+        return close(']');
+      }
+      case Kind::Record: {
+        if (Error e = open('{'); e != Error::None) return e;
+        for (const action::FieldDesc& f : t.record->fields) {
+          const void* field = f.at_const(p);
+          if (f.nullable && !f.type->optional->has(field)) continue;  // absent optionals are left out
+          if (Error e = key(f.name); e != Error::None) return e;
+          if (Error e = value(*f.type, field); e != Error::None) return e;
+        }
+        return close('}');
+      }
+      case Kind::Union: {
+        const action::UnionDesc& u = *t.union_desc;
+        const action::VariantDesc& v = u.variants[u.active(p)];
+        if (Error e = open('{'); e != Error::None) return e;
+        if (Error e = key(v.name); e != Error::None) return e;
+        if (Error e = value(*v.type, u.payload(p)); e != Error::None) return e;
+        return close('}');
+      }
+    }
+    return Error::Unexpected;
+  }
+
+ private:
+  enum class Position { Start, First, Next, Value };
+
+  Error put(std::string_view bytes) noexcept { return out_.put(bytes); }
+
+  Error newline_indent() noexcept {
+    static constexpr std::string_view kSpaces = "                                                                ";
+    if (Error e = put("\n"); e != Error::None) return e;
+    for (std::size_t need = 4 * static_cast<std::size_t>(depth_); need > 0;) {
+      const std::size_t n = need < kSpaces.size() ? need : kSpaces.size();
+      if (Error e = put(kSpaces.substr(0, n)); e != Error::None) return e;
+      need -= n;
+    }
+    return Error::None;
+  }
+
+  // What comes before a value or a key, by position.
+  Error before() noexcept {
+    switch (position_) {
+      case Position::Start: return Error::None;
+      case Position::First: return newline_indent();
+      case Position::Next:
+        if (Error e = put(","); e != Error::None) return e;
+        return newline_indent();
+      case Position::Value: return put(": ");
+    }
+    return Error::None;
+  }
+
+  Error scalar(std::string_view text) noexcept {
+    if (Error e = before(); e != Error::None) return e;
+    if (Error e = put(text); e != Error::None) return e;
+    position_ = Position::Next;
+    return Error::None;
+  }
+
+  Error open(char bracket) noexcept {
+    if (Error e = before(); e != Error::None) return e;
+    if (Error e = put({&bracket, 1}); e != Error::None) return e;
+    ++depth_;
+    position_ = Position::First;
+    return Error::None;
+  }
+
+  Error close(char bracket) noexcept {
+    --depth_;
+    if (position_ == Position::Next)
+      if (Error e = newline_indent(); e != Error::None) return e;
+    if (Error e = put({&bracket, 1}); e != Error::None) return e;
+    position_ = Position::Next;
+    return Error::None;
+  }
+
+  Error key(std::string_view name) noexcept {
+    if (Error e = before(); e != Error::None) return e;
+    if (Error e = quoted(name); e != Error::None) return e;
+    position_ = Position::Value;
+    return Error::None;
+  }
+
+  Error string(std::string_view text) noexcept {
+    if (Error e = before(); e != Error::None) return e;
+    if (Error e = quoted(text); e != Error::None) return e;
+    position_ = Position::Next;
+    return Error::None;
+  }
+
+  // A text that is not UTF-8 cannot be a JSON string: it goes out as its byte values,
+  // which the text rule reads back unchanged.
+  Error text(std::string_view bytes) noexcept {
+    if (is_utf8(bytes)) return string(bytes);
+    if (Error e = open('['); e != Error::None) return e;
+    for (unsigned char c : bytes) {
+      char buf[detail::kNumberBufferSize];
+      if (Error e = scalar(detail::integer_text(c, buf)); e != Error::None) return e;
+    }
+    return close(']');
+  }
+
+  // JSON has no infinities or NaN; the float rule reads these strings back as them.
+  Error float_value(float v) noexcept {
+    if (std::isnan(v)) return string("nan");
+    if (std::isinf(v)) return string(v < 0 ? "-inf" : "inf");
+    char buf[detail::kNumberBufferSize];
+    return scalar(detail::positional_text(static_cast<double>(v), buf));
+  }
+
+  Error quoted(std::string_view text) noexcept {
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (Error e = put("\""); e != Error::None) return e;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      if (Error e = put(text.substr(run, i - run)); e != Error::None) return e;
+      run = i + 1;
+      char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+      std::string_view esc{u, 6};
+      switch (c) {
+        case '"': esc = "\\\""; break;
+        case '\\': esc = "\\\\"; break;
+        case '\b': esc = "\\b"; break;
+        case '\t': esc = "\\t"; break;
+        case '\n': esc = "\\n"; break;
+        case '\f': esc = "\\f"; break;
+        case '\r': esc = "\\r"; break;
+        default: break;
+      }
+      if (Error e = put(esc); e != Error::None) return e;
+    }
+    if (Error e = put(text.substr(run)); e != Error::None) return e;
+    return put("\"");
+  }
+
+  const Output& out_;
+  std::uint32_t depth_ = 0;
+  Position position_ = Position::Start;
+};
+
+}  // namespace
+
+Error write_json_value(const action::TypeDesc& type, const void* value, const Output& out) noexcept {
+  JsonExport w(out);
+  return w.value(type, value);
+}
+
+Error write_json_export(std::span<const Hotkey> entries, const Output& out) noexcept {
+  return write_json_value(hotkey_list_type(), &entries, out);
+}
+
+}  // namespace keywren::config
