@@ -31,7 +31,7 @@ const std::string& document() {
         R"("menu_path":["File","Save As\u2026"],"toggle":true}}})",
     };
     std::string out = "[\n";
-    constexpr int kRepeats = 5000;  // about 3.3 MB
+    constexpr int kRepeats = 5000;  // about 5.9 MB
     for (int i = 0; i < kRepeats; ++i)
       for (const char* e : entries) {
         if (out.size() > 2) out += ",\n";
