@@ -293,6 +293,39 @@ TEST(ActionRead, MenuItemValues) {
   EXPECT_EQ(item_of("clip", "Group"), 10);
 }
 
+// Every option of every menu item enum, menu-bar and popup, reads as its own value through
+// the menu union, whatever its position (first, last and all between).
+TEST(ActionRead, EveryMenuItem) {
+  base::Arena arena;
+  const action::TypeDesc& menu = action::type_of<action::Menu>();
+  std::size_t read_count = 0;
+  auto check_record = [&](const std::string& prefix, const std::string& suffix, const action::TypeDesc& rec) {
+    const action::TypeDesc& item = *rec.record->fields[0].type;
+    ASSERT_EQ(item.kind, action::Kind::Enum);
+    for (const action::EnumValue& v : item.enum_desc->values) {
+      const std::string text = prefix + ".{ .item = ." + std::string(v.name) + " }" + suffix;
+      Result<Node> node = parse(text, arena);
+      ASSERT_TRUE(node.has_value()) << text;
+      Result<action::Menu> m = read_as<action::Menu>(Reader{arena}, *node);
+      ASSERT_TRUE(m.has_value()) << text;
+      std::string got = render(menu, &*m);
+      EXPECT_NE(got.find("{item:" + std::string(v.name) + ",state:toggle}"), std::string::npos) << text;
+      ++read_count;
+    }
+  };
+  for (const action::VariantDesc& variant : menu.union_desc->variants) {
+    const std::string name(variant.name);
+    if (variant.type->kind == action::Kind::Union) {  // menu_bar
+      for (const action::VariantDesc& bar : variant.type->union_desc->variants)
+        check_record(".{ ." + name + " = .{ ." + std::string(bar.name) + " = ", " } }", *bar.type);
+    } else if (variant.type->kind == action::Kind::Record && !variant.type->record->fields.empty() &&
+               variant.type->record->fields[0].name == "item") {
+      check_record(".{ ." + name + " = ", " }", *variant.type);
+    }
+  }
+  EXPECT_EQ(read_count, 492u + 32 + 8 + 48 + 8 + 20 + 13 + 13);
+}
+
 TEST(ActionRead, OptionalActionTakesNull) {
   base::Arena arena;
   Result<Node> null_node = parse("null", arena);
