@@ -22,3 +22,14 @@ function(keywren_fuzz name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(fuzz_all ${name})
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt: tests/, bench/
+# and fuzz/ pick up a room's folder as soon as it exists.
+function(keywren_add_room_folders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS entries)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
