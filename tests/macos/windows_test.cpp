@@ -1,0 +1,234 @@
+// Windows, buttons, checkboxes and waits against the simulated desktop, in virtual time.
+#include "macos/platform_bridge/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ax_fixture.hpp"
+#include "platform/events.hpp"
+
+namespace keywren::test {
+namespace {
+
+namespace ev = ::keywren::platform::events;
+using platform::Point;
+constexpr const char* kBundle = "com.avid.ProTools";
+
+class Windows : public AxDesktop {
+ protected:
+  void SetUp() override {
+    AxDesktop::SetUp();
+    app_ = sim::add_app({.bundle_id = kBundle, .name = "DAW"});
+  }
+  static sim::ElementSpec button(std::optional<std::string> title, std::optional<std::string> desc = std::nullopt) {
+    return {.role = "AXButton", .title = title, .description = desc};
+  }
+  static sim::ElementSpec checkbox(const std::string& title, double value) {
+    return {.role = "AXCheckBox", .title = title, .value = ax::Value{value}};
+  }
+  ax::Element app_;
+};
+
+TEST_F(Windows, PressButtonInTheFirstWindowWhenNoTitleIsGiven) {
+  sim::add_window(app_, "Audio Suite: EQ", "AXStandardWindow", {button("Render")});
+  sim::add_window(app_, "Mix", "AXStandardWindow", {button("Analyze")});
+  EXPECT_EQ(stderr_of([] { pressButton(kBundle, "", "Analyze"); }),
+            "[pressButton] found button: 'Render'\n"
+            "[pressButton] first window, button 'Analyze' NOT FOUND\n");
+  EXPECT_EQ(stderr_of([] { pressButton(kBundle, nullptr, "Render"); }),
+            "[pressButton] found button: 'Render'\n"
+            "[pressButton] first window, button 'Render' PRESSED\n");
+  EXPECT_EQ(actions(), std::vector<std::string>{"AXPress Render"});
+}
+
+TEST_F(Windows, PressButtonListsWindowsAndButtonsDepthFirst) {
+  sim::add_window(app_, "Mix");
+  sim::add_window(app_, "Audio Suite: EQ", "AXStandardWindow",
+                  {{.role = "AXGroup",
+                    .children = {button(std::nullopt, "gear"), button(std::nullopt), button("Analyze")}},
+                   button("Render"), button("Render")});
+  EXPECT_EQ(stderr_of([] { pressButton(kBundle, "Audio Suite: EQ", "Render"); }),
+            "[pressButton] window: 'Mix' (looking for 'Audio Suite: EQ')\n"
+            "[pressButton] window: 'Audio Suite: EQ' (looking for 'Audio Suite: EQ')\n"
+            "[pressButton] button with no title, desc: 'gear'\n"
+            "[pressButton] button with no title and no description\n"
+            "[pressButton] found button: 'Analyze'\n"
+            "[pressButton] found button: 'Render'\n"
+            "[pressButton] button 'Render' PRESSED\n");
+  EXPECT_EQ(count_of("AXPress Render"), 1);
+  // No window with the title: only the window lines.
+  EXPECT_EQ(stderr_of([] { pressButton(kBundle, "Audio Suite:", "Render"); }),
+            "[pressButton] window: 'Mix' (looking for 'Audio Suite:')\n"
+            "[pressButton] window: 'Audio Suite: EQ' (looking for 'Audio Suite:')\n");
+  EXPECT_EQ(stderr_of([] { pressButton("com.example.absent", "", "Render"); }), "");
+}
+
+TEST_F(Windows, SetCheckboxPressesOnlyWhenTheStateDiffers) {
+  struct Case {
+    double value;
+    bool on;
+    bool pressed;
+  };
+  const Case cases[] = {{0, true, true}, {1, true, false}, {2, true, false},
+                        {0, false, false}, {1, false, true}, {2, false, true}};
+  for (const auto& c : cases) {
+    SetUp();
+    sim::add_window(app_, "Save Copy In....", "AXStandardWindow", {checkbox("Audio Files", 1 - c.value)});
+    sim::add_window(app_, "Save Copy In...", "AXStandardWindow",
+                    {{.role = "AXGroup", .children = {checkbox("Audio Files", c.value)}}});
+    setCheckbox(kBundle, "Save Copy In...", "Audio Files", c.on);
+    EXPECT_EQ(count_of("AXPress Audio Files"), c.pressed ? 1 : 0) << c.value << " " << c.on;
+  }
+}
+
+TEST_F(Windows, SetCheckboxTriesOnlyTheFirstWindowWithTheTitle) {
+  sim::add_window(app_, "Save Copy In...");
+  sim::add_window(app_, "Save Copy In...", "AXStandardWindow", {checkbox("Audio Files", 0)});
+  setCheckbox(kBundle, "Save Copy In...", "Audio Files", true);
+  // A value that is not a number leaves it alone.
+  sim::add_window(app_, "Export", "AXStandardWindow",
+                  {{.role = "AXCheckBox", .title = "Audio Files", .value = ax::Value{std::string("1")}}});
+  setCheckbox(kBundle, "Export", "Audio Files", false);
+  EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(Windows, FocusWindowMatchesPartOfTheTitle) {
+  sim::add_window(app_, "Mix");
+  sim::add_window(app_, "Audio Suite: Pitch II");
+  EXPECT_TRUE(focusWindow(kBundle, "Audio Suite:"));
+  EXPECT_EQ(actions(), std::vector<std::string>{"AXRaise Audio Suite: Pitch II"});
+  auto set = sim::attributes_set();
+  ASSERT_EQ(set.size(), 2u);
+  EXPECT_EQ(set[0].attribute, "AXMainWindow");
+  EXPECT_EQ(set[1].attribute, "AXFocusedWindow");
+  EXPECT_EQ(ax::copy_string(ax::copy_element(app_, "AXFocusedWindow"), "AXTitle"), "Audio Suite: Pitch II");
+  EXPECT_FALSE(focusWindow(kBundle, "audio suite:")) << "case-sensitive";
+  EXPECT_FALSE(focusWindow("com.example.absent", "Mix"));
+  EXPECT_TRUE(sim::activations().empty()) << "the application is not activated";
+}
+
+TEST_F(Windows, CloseWindowPressesTheFirstMatchingCloseButton) {
+  sim::add_window(app_, "Audio Suite: EQ2", "AXStandardWindow",
+                  {{.role = "AXButton", .subrole = "AXCloseButton", .title = "close EQ2"}});
+  sim::add_window(app_, "Audio Suite: EQ", "AXStandardWindow", {});
+  sim::add_window(app_, "Audio Suite: EQ", "AXStandardWindow",
+                  {{.role = "AXButton", .subrole = "AXCloseButton", .title = "close second"}});
+  closeWindow(kBundle, "Audio Suite: EQ");
+  EXPECT_TRUE(actions().empty()) << "the first window with the title has no close button; no other is tried";
+  closeWindow(kBundle, "Audio Suite: EQ2");
+  EXPECT_EQ(actions(), std::vector<std::string>{"AXPress close EQ2"});
+}
+
+// Runs a wait and reports its result and the virtual time it slept.
+struct Timed {
+  bool result;
+  std::int64_t slept;
+};
+Timed timed(const std::function<bool()>& wait) {
+  const auto start = platform::clock::now_ms();
+  bool r = wait();
+  return {r, platform::clock::now_ms() - start};
+}
+
+TEST_F(Windows, WaitCountersAndLimits) {
+  struct Case {
+    const char* what;
+    std::function<bool()> wait;
+    bool result;
+    std::int64_t slept;  // 10 ms per unsuccessful poll
+  };
+  const Case cases[] = {
+      {"window never shows, 5000 gives 100 polls", [] { return waitForWindow(kBundle, "Audio Suite:", 5000); }, false, 1000},
+      {"window, 4999", [] { return waitForWindow(kBundle, "Audio Suite:", 4999); }, false, 1000},
+      {"window, 51", [] { return waitForWindow(kBundle, "Audio Suite:", 51); }, false, 20},
+      {"focus never, 500 gives 50 polls", [] { return waitForFocus(kBundle, 500); }, false, 500},
+      {"dialog never shows, 250 gives 5 polls", [] { return waitForDialogToClose(kBundle, 250); }, false, 50},
+      {"element never shows: true at the fifth poll", [] { return waitForElementToClose(kBundle, "TaskProgressView", 10000); }, true, 40},
+      {"element never shows, 200 ends before the fifth poll", [] { return waitForElementToClose(kBundle, "TaskProgressView", 200); }, false, 40},
+      {"limit 0", [] { return waitForWindow(kBundle, "x", 0); }, false, 0},
+      {"limit 0 focus", [] { return waitForFocus(kBundle, 0); }, false, 0},
+      {"limit -5 dialog", [] { return waitForDialogToClose(kBundle, -5); }, false, 0},
+      {"limit 0 element", [] { return waitForElementToClose(kBundle, "x", 0); }, false, 0},
+      {"not running", [] { return waitForWindow("com.example.absent", "x", 5000); }, false, 0},
+      {"not running focus", [] { return waitForFocus("com.example.absent", 500); }, false, 0},
+  };
+  for (const auto& c : cases) {
+    auto t = timed(c.wait);
+    EXPECT_EQ(t.result, c.result) << c.what;
+    EXPECT_EQ(t.slept, c.slept) << c.what;
+  }
+}
+
+TEST_F(Windows, WaitsSeeWhatAppearsAndGoes) {
+  // A window appearing after 300 ms is seen at the poll at 300.
+  sim::after(300, [this] { sim::add_window(app_, "Save Copy In..."); });
+  auto w = timed([] { return waitForWindow(kBundle, "Copy In", 5000); });
+  EXPECT_TRUE(w.result);
+  EXPECT_EQ(w.slept, 300);
+
+  // Focus after 120 ms: seen at the poll at 120.
+  sim::after(120, [this] { sim::set_frontmost(ax::pid_of(app_)); });
+  auto f = timed([] { return waitForFocus(kBundle, 500); });
+  EXPECT_TRUE(f.result);
+  EXPECT_EQ(f.slept, 120);
+
+  // A dialog present at the first two polls and gone at the third.
+  auto dialog = sim::add_window(app_, "Rendering", "AXDialog");
+  sim::after(15, [dialog] { sim::remove(dialog); });
+  auto d = timed([] { return waitForDialogToClose(kBundle, 250); });
+  EXPECT_TRUE(d.result);
+  EXPECT_EQ(d.slept, 20);
+
+  // A dialog that stays: false after 5 polls.
+  sim::add_window(app_, "Stuck", "AXDialog");
+  auto s = timed([] { return waitForDialogToClose(kBundle, 250); });
+  EXPECT_FALSE(s.result);
+  EXPECT_EQ(s.slept, 50);
+}
+
+TEST_F(Windows, WaitForElementToClose) {
+  auto win = sim::add_window(app_, "RX 11");
+  auto progress = sim::add_child(win, {.role = "AXGroup", .description = "TaskProgressView Cancel"});
+  // Seen, then gone at 700: true at the poll at 700.
+  sim::after(695, [progress] { sim::remove(progress); });
+  auto gone = timed([] { return waitForElementToClose(kBundle, "TaskProgressView", 10000); });
+  EXPECT_TRUE(gone.result);
+  EXPECT_EQ(gone.slept, 700);
+
+  // Staying: false after 200 polls.
+  sim::add_child(win, {.role = "AXGroup", .description = "TaskProgressView Cancel"});
+  auto stays = timed([] { return waitForElementToClose(kBundle, "TaskProgressView", 10000); });
+  EXPECT_FALSE(stays.result);
+  EXPECT_EQ(stays.slept, 2000);
+
+  // Only direct children of windows count.
+  sim::reset();
+  sim::use_virtual_clock(0);
+  app_ = sim::add_app({.bundle_id = kBundle});
+  auto w2 = sim::add_window(app_, "RX 11");
+  auto group = sim::add_child(w2, {.role = "AXGroup"});
+  sim::add_child(group, {.role = "AXGroup", .description = "TaskProgressView Cancel"});
+  auto deep = timed([] { return waitForElementToClose(kBundle, "TaskProgressView", 10000); });
+  EXPECT_TRUE(deep.result);
+  EXPECT_EQ(deep.slept, 40);
+}
+
+TEST_F(Windows, MouseClickAtTheCursorWithoutMovingIt) {
+  sim::set_cursor({300, 40});
+  mouseClick();
+  auto posted = sim::posted();
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].event.type, ev::EventType::LeftMouseDown);
+  EXPECT_EQ(posted[1].event.type, ev::EventType::LeftMouseUp);
+  for (auto& p : posted) {
+    EXPECT_EQ(p.event.location, (Point{300, 40}));
+    EXPECT_EQ(p.stream, ev::Stream::Hid);
+  }
+  EXPECT_EQ(ev::cursor_location(), (Point{300, 40}));
+}
+
+}  // namespace
+}  // namespace keywren::test
