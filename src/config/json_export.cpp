@@ -82,7 +82,9 @@ class JsonExport {
         if (Error e = open('{'); e != Error::None) return e;
         for (const action::FieldDesc& f : t.record->fields) {
           const void* field = f.at_const(p);
-          if (f.nullable && !f.type->optional->has(field)) continue;  // absent optionals are left out
+          // An absent optional is left out when absence is its default; one whose default is
+          // a value (or that has none) is written as null, so it reads back absent.
+          if (f.nullable && !f.type->optional->has(field) && action::is_default(f, p)) continue;
           if (Error e = key(f.name); e != Error::None) return e;
           if (Error e = value(*f.type, field); e != Error::None) return e;
         }
