@@ -44,8 +44,6 @@ std::string zon_of(const Hotkey& h) { return zon_value(h); }
 std::string json_of(const Action& a) { return json_value(a); }
 std::string zon_of(const Action& a) { return zon_value(a); }
 
-const Hotkey& row(std::size_t n) { return default_hotkeys()[n - 1]; }
-
 // ---------------------------------------------------------------- JSON
 
 TEST(JsonExport, OneEntryDocument) {

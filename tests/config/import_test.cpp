@@ -1,0 +1,197 @@
+// Configuration import with real files in a temporary HOME: which file is read, what an
+// unreadable file gives (an error: the caller keeps its list) and what a file that is no
+// valid configuration gives (the built-in list).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+
+#include "action/action.hpp"
+#include "config/default_hotkeys.hpp"
+#include "temp_home.hpp"
+
+namespace keywren::config {
+namespace {
+
+using test::TempHome;
+namespace fs = std::filesystem;
+constexpr int kBuiltIn = -1;
+
+class Import : public TempHome {
+ protected:
+  Result<std::span<const Hotkey>> load() { return import_config(arena_, paths_); }
+
+  // The outcome as a count, or kBuiltIn for the built-in list itself.
+  int outcome() {
+    auto list = load();
+    if (!list) {
+      ADD_FAILURE() << "error " << error_name(list.error());
+      return -2;
+    }
+    if (list->data() == default_hotkeys().data()) {
+      EXPECT_EQ(list->size(), kDefaultHotkeyCount);
+      return kBuiltIn;
+    }
+    return static_cast<int>(list->size());
+  }
+};
+
+TEST_F(Import, NoFolderOrNoFileIsFileNotFound) {
+  EXPECT_EQ(load().error(), Error::FileNotFound);
+  make_config_dir();
+  EXPECT_EQ(load().error(), Error::FileNotFound);
+  write("config_default.zon", ".{}");  // an export's other name is never read
+  EXPECT_EQ(load().error(), Error::FileNotFound);
+}
+
+struct ContentCase {
+  std::optional<std::string_view> zon;
+  std::optional<std::string_view> json;
+  int expected;  // entries, or kBuiltIn
+};
+
+TEST_F(Import, OutcomeByContent) {
+  const ContentCase cases[] = {
+      // config.json alone
+      {{}, "[]", 0},
+      {{}, "[] \n\t\r ", 0},
+      {{}, R"([{"name": "hi", "midi": {"msg": "NoteOn", "note": "64"}}, {}])", 2},
+      {{}, "", kBuiltIn},                          // no value
+      {{}, "\xEF\xBB\xBF[]", kBuiltIn},            // byte-order mark
+      {{}, "[] x", kBuiltIn},                      // something after the array
+      {{}, R"([{"name": "x",}])", kBuiltIn},       // SyntaxError
+      {{}, R"([{"name": "x")", kBuiltIn},          // UnexpectedEndOfInput
+      {{}, R"({"name": "x"})", kBuiltIn},          // not an array: UnexpectedToken
+      {{}, R"([1])", kBuiltIn},                    // entry not an object
+      {{}, R"([{"command": {}}])", kBuiltIn},      // empty Action: UnexpectedToken
+      {{}, R"([{"nmae": "x"}])", kBuiltIn},        // UnknownField: the whole file goes
+      {{}, R"([{}, {"name": "a", "name": "b"}])", kBuiltIn},  // DuplicateField
+      {{}, R"([{"midi": {"msg": "NoteOn"}}])", kBuiltIn},       // MissingField
+      {{}, R"([{"key": "Return"}])", kBuiltIn},                 // InvalidEnumTag
+      {{}, R"([{"midi": {"msg": "NoteOn", "note": 256}}])", kBuiltIn},    // Overflow
+      {{}, R"([{"midi": {"msg": "NoteOn", "note": 64.5}}])", kBuiltIn},   // InvalidNumber
+      {{}, R"([{"midi": {"msg": "NoteOn", "note": "_64"}}])", kBuiltIn},  // InvalidCharacter
+      {{}, R"([{"modifiers": "cmd"}])", kBuiltIn},              // UnexpectedToken
+      // config.zon alone
+      {".{}", {}, 0},
+      {"\xEF\xBB\xBF.{}", {}, 0},
+      {".{ .{} }", {}, 1},
+      {".{ .{}, }", {}, 1},
+      {"// mine\n.{ .{ .name = \"x\", .key = .@\"1\" } }\n", {}, 1},
+      {"", {}, kBuiltIn},
+      {".{ .name = \"x\" }", {}, kBuiltIn},  // a record, not a list
+      {"\"text\"", {}, kBuiltIn},
+      {"42", {}, kBuiltIn},
+      {".Protools", {}, kBuiltIn},
+      {".{ .{ .nmae = \"x\" } }", {}, kBuiltIn},
+      {".{ .{ .name = \"a\", .name = \"b\" } }", {}, kBuiltIn},
+      {".{ .{ .name = \"x\" } ", {}, kBuiltIn},
+      {"/// doc\n.{}", {}, kBuiltIn},
+      {".{ .{ .key = .@\"1\", .command = .{ .config = .reload } } }", {}, kBuiltIn},
+      // both: only config.zon is read, even when it is broken
+      {".{}", "[{}, {}]", 0},
+      {".{ oops", "[{}, {}]", kBuiltIn},
+  };
+  for (const ContentCase& c : cases) {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    make_config_dir();
+    if (c.zon) write("config.zon", *c.zon);
+    if (c.json) write("config.json", *c.json);
+    EXPECT_EQ(outcome(), c.expected) << "zon: " << c.zon.value_or("(none)") << "\njson: " << c.json.value_or("(none)");
+  }
+}
+
+TEST_F(Import, EntriesAreReadWhole) {
+  make_config_dir();
+  write("config.json", R"([{"name": "Go", "key": "return_key", "modifiers": ["cmd", "hypr"], "apps": ["Rx"],
+      "window": "Mix", "command": {"config": "Reload"}},
+     {"name": "Steps", "multitap": {"items": [{"name": "A", "root_menu": "View", "command": null}]}}])");
+  auto json = load();
+  ASSERT_TRUE(json);
+  ASSERT_EQ(json->size(), 2u);
+  const Hotkey& go = (*json)[0];
+  EXPECT_EQ(*go.name, "Go");
+  EXPECT_EQ(*go.key, event_tap::keys::Code::return_key);
+  ASSERT_EQ(go.modifiers->size(), 2u);
+  EXPECT_EQ((*go.modifiers)[1], Modifier::hypr);
+  EXPECT_EQ((*go.apps)[0], App::Rx);
+  EXPECT_EQ(*go.window, "Mix");
+  EXPECT_EQ(std::get<action::Config>(*go.command), action::Config::Reload);
+  EXPECT_EQ((*json)[1].multitap->items[0].root_menu, action::ZText{"View"});
+
+  write("config.zon", R"(.{ .{ .name = "Go", .key = .return_key, .modifiers = .{ .cmd, .hypr }, .apps = .{.Rx},
+      .window = "Mix", .command = .{ .config = .Reload } },
+    .{ .name = "Steps", .multitap = .{ .items = .{.{ .name = "A", .root_menu = "View" }} } } })");
+  auto zon = load();
+  ASSERT_TRUE(zon);
+  ASSERT_EQ(zon->size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(action::values_equal(hotkey_type(), &(*json)[i], &(*zon)[i]));
+}
+
+TEST_F(Import, ALinkToAMissingZonFileFallsBackToJson) {
+  make_config_dir();
+  fs::create_symlink(dir_ / "nowhere.zon", file("config.zon"));
+  write("config.json", "[{}]");
+  EXPECT_EQ(outcome(), 1);
+  fs::remove(file("config.json"));
+  EXPECT_EQ(load().error(), Error::FileNotFound);
+}
+
+// A config.zon that exists but cannot be read is an error; config.json is not tried.
+TEST_F(Import, AZonFileThatCannotBeReadIsAnError) {
+  make_config_dir();
+  write("config.json", "[]");
+  fs::create_directory(file("config.zon"));
+  EXPECT_EQ(load().error(), Error::IsDir);
+  fs::remove(file("config.zon"));
+
+  write("config.zon", ".{}");
+  ::chmod(file("config.zon").c_str(), 0);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(load().error(), Error::AccessDenied);  // root reads it anyway
+  }
+  ::chmod(file("config.zon").c_str(), 0600);
+}
+
+// Start-up must not hang on a FIFO or read a device forever.
+TEST_F(Import, SpecialFilesAreUnreadable) {
+  make_config_dir();
+  ASSERT_EQ(::mkfifo(file("config.zon").c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(load().has_value());
+  fs::remove(file("config.zon"));
+  fs::create_symlink("/dev/zero", file("config.json"));
+  EXPECT_FALSE(load().has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(Import, AFileAboveTheSizeCapIsUnreadable) {
+  make_config_dir();
+  write("config.json", "");
+  ASSERT_EQ(::truncate(file("config.json").c_str(), static_cast<off_t>(kMaxConfigBytes + 1)), 0);  // sparse
+  EXPECT_EQ(load().error(), Error::FileTooBig);
+}
+
+// What start-up and a reload see over the life of one file, and earlier lists stay valid.
+TEST_F(Import, ReloadsOfAChangingFile) {
+  make_config_dir();
+  write("config.json", R"([{"name": "first"}])");
+  auto first = load();
+  ASSERT_TRUE(first);
+  write("config.json", R"([{"name": "second"}, {}])");
+  auto second = load();
+  ASSERT_TRUE(second);
+  write("config.json", R"([{"name": )");
+  EXPECT_EQ(outcome(), kBuiltIn);  // broken: the built-in list replaces the active one
+  fs::remove(file("config.json"));
+  EXPECT_EQ(load().error(), Error::FileNotFound);  // deleted: the active list stays
+  EXPECT_EQ(*(*first)[0].name, "first");
+  EXPECT_EQ(*(*second)[0].name, "second");
+  EXPECT_EQ(second->size(), 2u);
+}
+
+}  // namespace
+}  // namespace keywren::config
