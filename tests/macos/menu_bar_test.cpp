@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ax_fixture.hpp"
@@ -186,6 +188,20 @@ TEST_F(MenuBar, NoOutputAtAll) {
               checked({"Options", "Loop Playback"});
             }),
             "");
+}
+
+TEST_F(MenuBar, ConcurrentCachedLookupsPressEachTime) {
+  add_daw(daw_menus());
+  std::vector<std::thread> threads;
+  std::atomic<int> pressed{0};
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&, i] {
+      for (int k = 0; k < 20; ++k)
+        pressed += i % 2 ? click({"File", "Save Session Copy In..."}) : click({"File", "Bounce", "Disk..."});
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(pressed, 160);
+  EXPECT_EQ(bridge::menu_bar::menu_cache_size(), 2u);
 }
 
 }  // namespace

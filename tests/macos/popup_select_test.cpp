@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -336,6 +338,35 @@ TEST_F(PopupSelect, TriggerFoundDepthFirstAmongSeveral) {
   EXPECT_EQ(performed[0].title, "inner");
   EXPECT_EQ(count_of("AXShowMenu #name"), 0) << "the later trigger is not opened";
   (void)later;
+}
+
+TEST_F(PopupSelect, HungApplicationIsBoundedByTheApplicationTimeout) {
+  add_daw();
+  add_trigger("ARlc");
+  sim::set_hung(ax::pid_of(app_), true);
+  const auto start = now();
+  EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("ARlc", {"Clear..."})); }),
+            "ax_popup_select_by_id: trigger 'ARlc' not found\n");
+  EXPECT_EQ(now() - start, 300) << "one search call, cut off after 0.3 s";
+}
+
+TEST_F(PopupSelect, SeveralThreadsSelectAtOnce) {
+  for (int i = 0; i < 4; ++i) {
+    const std::string bundle = "com.example.app" + std::to_string(i);
+    add_daw(bundle.c_str());
+    auto trigger = add_trigger("ARlc");
+    sim::attach_popup(app_, trigger, Items{{.title = "Sort by", .submenu = {{.title = "Name"}}}}, 10 + i);
+  }
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back([&, i] {
+      const std::string bundle = "com.example.app" + std::to_string(i);
+      ok += select("ARlc", {"Sort by", "Name"}, 0, 2000, nullptr, bundle.c_str());
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok, 4);
+  EXPECT_EQ(count_of("AXPress Name"), 4);
 }
 
 }  // namespace
