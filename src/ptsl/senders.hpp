@@ -23,8 +23,8 @@ void print_refusal(std::int32_t command_id, std::string_view reply) noexcept;
 // A request written by hand (fixed texts), or by write_request; the reply is not read.
 Result<void> send_text(std::int32_t command_id, std::string_view request) noexcept;
 
-// Sends `request` and reads the reply into `reply`, a value of `reply_type` (absent members
-// stay as they were: pass a default value). Texts are copied into `arena`.
+// Sends `request` and reads the reply into `reply`, a value of `reply_type` that starts from
+// its default (members the reply leaves out stay absent). Texts are copied into `arena`.
 Error send_text_read(base::Arena& arena, std::int32_t command_id, std::string_view request,
                      const action::TypeDesc& reply_type, void* reply) noexcept;
 
@@ -63,7 +63,7 @@ Result<void> sendTyped(base::Arena& arena, std::int32_t command_id) noexcept;
 // Command 68: the memory-location record, its reply read into a record of the same form.
 Result<MemoryLocationReply> sendTyped(base::Arena& arena, const MemoryLocation& location) noexcept;
 
-// "{}" under `Id`, the reply read into `Reply` (38, 74, 76).
+// "{}" under `command_id`, the reply read into `Reply` (38, 74, 76).
 template <class Reply>
 Result<Reply> get_setting(base::Arena& arena, std::int32_t command_id) noexcept {
   Reply reply{};
