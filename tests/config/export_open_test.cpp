@@ -27,9 +27,9 @@ std::string exported(bool json) {
   return s;
 }
 
-class Export : public TempHome {};
+class ConfigExport : public TempHome {};
 
-TEST_F(Export, PlainNameFirstThenConfigDefaultRewrittenEachTime) {
+TEST_F(ConfigExport, PlainNameFirstThenConfigDefaultRewrittenEachTime) {
   for (bool json : {false, true}) {
     const std::string plain = json ? "config.json" : "config.zon";
     const std::string other = json ? "config_default.json" : "config_default.zon";
@@ -50,7 +50,7 @@ TEST_F(Export, PlainNameFirstThenConfigDefaultRewrittenEachTime) {
 }
 
 // Each form looks only at its own plain name.
-TEST_F(Export, TheOtherFormsFileIsNotLookedAt) {
+TEST_F(ConfigExport, TheOtherFormsFileIsNotLookedAt) {
   make_config_dir();
   write("config.json", "[]");
   EXPECT_EQ(export_config(false, paths_), Error::None);
@@ -70,7 +70,7 @@ TEST_F(Export, TheOtherFormsFileIsNotLookedAt) {
   EXPECT_EQ(read("config.json"), exported(true));
 }
 
-TEST_F(Export, ExportedJsonImportsAsTheBuiltInList) {
+TEST_F(ConfigExport, ExportedJsonImportsAsTheBuiltInList) {
   make_config_dir();
   EXPECT_EQ(export_config(true, paths_), Error::None);
   auto list = import_config(arena_, paths_);
@@ -82,7 +82,7 @@ TEST_F(Export, ExportedJsonImportsAsTheBuiltInList) {
 }
 
 // A folder, or even a link to nothing, of the plain name keeps it from being written.
-TEST_F(Export, AnyEntryOfThePlainNameSendsTheExportElsewhere) {
+TEST_F(ConfigExport, AnyEntryOfThePlainNameSendsTheExportElsewhere) {
   make_config_dir();
   fs::create_directory(file("config.zon"));
   EXPECT_EQ(export_config(false, paths_), Error::None);
@@ -94,7 +94,7 @@ TEST_F(Export, AnyEntryOfThePlainNameSendsTheExportElsewhere) {
   EXPECT_FALSE(exists("elsewhere.json"));  // the link was not written through
 }
 
-TEST_F(Export, NothingIsWrittenWithoutItsFolder) {
+TEST_F(ConfigExport, NothingIsWrittenWithoutItsFolder) {
   EXPECT_EQ(export_config(false, paths_), Error::FileNotFound);  // parent folders are not made
   EXPECT_FALSE(fs::exists(dir_));
   make_parent();
@@ -102,7 +102,7 @@ TEST_F(Export, NothingIsWrittenWithoutItsFolder) {
   EXPECT_EQ(export_config(false, paths_), Error::NotDir);
 }
 
-TEST_F(Export, AFifoIsNeverWaitedOn) {
+TEST_F(ConfigExport, AFifoIsNeverWaitedOn) {
   make_config_dir();
   write("config.zon", "mine");
   ASSERT_EQ(::mkfifo(file("config_default.zon").c_str(), 0600), 0);
@@ -112,7 +112,7 @@ TEST_F(Export, AFifoIsNeverWaitedOn) {
   EXPECT_EQ(read("config.zon"), "mine");
 }
 
-TEST_F(Export, NewFolderAndFileFollowTheCreationMask) {
+TEST_F(ConfigExport, NewFolderAndFileFollowTheCreationMask) {
   make_parent();
   const mode_t old = ::umask(027);
   const Error e = export_config(true, paths_);
@@ -125,7 +125,7 @@ TEST_F(Export, NewFolderAndFileFollowTheCreationMask) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(Export, ExportsAtOnceEachLeaveWholeFiles) {
+TEST_F(ConfigExport, ExportsAtOnceEachLeaveWholeFiles) {
   make_config_dir();
   std::vector<std::thread> threads;
   for (int i = 0; i < 6; ++i) threads.emplace_back([this, i] { export_config(i % 2 == 1, paths_); });
@@ -138,7 +138,7 @@ TEST_F(Export, ExportsAtOnceEachLeaveWholeFiles) {
 
 // ---------------------------------------------------------------- open
 
-class Open : public TempHome {
+class ConfigOpen : public TempHome {
  protected:
   void SetUp() override {
     // Shell-special characters in HOME must reach `open` as they are, in one argument.
@@ -176,7 +176,7 @@ class Open : public TempHome {
   fs::path bin_, log_;
 };
 
-TEST_F(Open, ZonWhenItExistsElseJson) {
+TEST_F(ConfigOpen, ZonWhenItExistsElseJson) {
   make_config_dir();
   EXPECT_EQ(open_config(paths_), Error::None);  // neither file: open gets the JSON path
   EXPECT_EQ(log_lines(), (std::vector<std::string>{"1", std::string(paths_.json), "/dev/null"}));
@@ -194,7 +194,7 @@ TEST_F(Open, ZonWhenItExistsElseJson) {
   EXPECT_FALSE(fs::exists(home_.parent_path() / "pwned"));
 }
 
-TEST_F(Open, WithoutAnOpenCommandNothingHappens) {
+TEST_F(ConfigOpen, WithoutAnOpenCommandNothingHappens) {
   ::setenv("PATH", (home_ / "empty").c_str(), 1);
   EXPECT_NE(open_config(paths_), Error::None);
   EXPECT_FALSE(fs::exists(log_));

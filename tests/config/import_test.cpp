@@ -19,7 +19,7 @@ using test::TempHome;
 namespace fs = std::filesystem;
 constexpr int kBuiltIn = -1;
 
-class Import : public TempHome {
+class ConfigImport : public TempHome {
  protected:
   Result<std::span<const Hotkey>> load() { return import_config(arena_, paths_); }
 
@@ -38,7 +38,7 @@ class Import : public TempHome {
   }
 };
 
-TEST_F(Import, NoFolderOrNoFileIsFileNotFound) {
+TEST_F(ConfigImport, NoFolderOrNoFileIsFileNotFound) {
   EXPECT_EQ(load().error(), Error::FileNotFound);
   make_config_dir();
   EXPECT_EQ(load().error(), Error::FileNotFound);
@@ -52,7 +52,7 @@ struct ContentCase {
   int expected;  // entries, or kBuiltIn
 };
 
-TEST_F(Import, OutcomeByContent) {
+TEST_F(ConfigImport, OutcomeByContent) {
   const ContentCase cases[] = {
       // config.json alone
       {{}, "[]", 0},
@@ -104,7 +104,7 @@ TEST_F(Import, OutcomeByContent) {
   }
 }
 
-TEST_F(Import, EntriesAreReadWhole) {
+TEST_F(ConfigImport, EntriesAreReadWhole) {
   make_config_dir();
   write("config.json", R"([{"name": "Go", "key": "return_key", "modifiers": ["cmd", "hypr"], "apps": ["Rx"],
       "window": "Mix", "command": {"config": "Reload"}},
@@ -131,7 +131,7 @@ TEST_F(Import, EntriesAreReadWhole) {
   for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(action::values_equal(hotkey_type(), &(*json)[i], &(*zon)[i]));
 }
 
-TEST_F(Import, ALinkToAMissingZonFileFallsBackToJson) {
+TEST_F(ConfigImport, ALinkToAMissingZonFileFallsBackToJson) {
   make_config_dir();
   fs::create_symlink(dir_ / "nowhere.zon", file("config.zon"));
   write("config.json", "[{}]");
@@ -141,7 +141,7 @@ TEST_F(Import, ALinkToAMissingZonFileFallsBackToJson) {
 }
 
 // A config.zon that exists but cannot be read is an error; config.json is not tried.
-TEST_F(Import, AZonFileThatCannotBeReadIsAnError) {
+TEST_F(ConfigImport, AZonFileThatCannotBeReadIsAnError) {
   make_config_dir();
   write("config.json", "[]");
   fs::create_directory(file("config.zon"));
@@ -157,7 +157,7 @@ TEST_F(Import, AZonFileThatCannotBeReadIsAnError) {
 }
 
 // Start-up must not hang on a FIFO or read a device forever.
-TEST_F(Import, SpecialFilesAreUnreadable) {
+TEST_F(ConfigImport, SpecialFilesAreUnreadable) {
   make_config_dir();
   ASSERT_EQ(::mkfifo(file("config.zon").c_str(), 0600), 0);
   const auto start = std::chrono::steady_clock::now();
@@ -168,7 +168,7 @@ TEST_F(Import, SpecialFilesAreUnreadable) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-TEST_F(Import, AFileAboveTheSizeCapIsUnreadable) {
+TEST_F(ConfigImport, AFileAboveTheSizeCapIsUnreadable) {
   make_config_dir();
   write("config.json", "");
   ASSERT_EQ(::truncate(file("config.json").c_str(), static_cast<off_t>(kMaxConfigBytes + 1)), 0);  // sparse
@@ -176,7 +176,7 @@ TEST_F(Import, AFileAboveTheSizeCapIsUnreadable) {
 }
 
 // What start-up and a reload see over the life of one file, and earlier lists stay valid.
-TEST_F(Import, ReloadsOfAChangingFile) {
+TEST_F(ConfigImport, ReloadsOfAChangingFile) {
   make_config_dir();
   write("config.json", R"([{"name": "first"}])");
   auto first = load();
