@@ -84,6 +84,16 @@ struct EditToolSetting {
   std::optional<std::span<const ETool>> possible_settings;
 };
 
+// Command 43: the session file. `session_path` must be in the reply (MissingField otherwise).
+struct SessionPath {
+  std::optional<std::string_view> path;
+  std::optional<bool> is_online;
+  std::optional<std::string_view> file_id;
+};
+struct SessionPathReply {
+  SessionPath session_path;
+};
+
 // Command 160.
 struct TrackHeightReply {
   std::optional<std::int32_t> success_count;
@@ -222,7 +232,7 @@ struct MemoryLocation {
   std::optional<std::string_view> track_name;
 };
 
-// Replies read without a request record of their own ("{}" requests): 38, 74, 76.
+// Replies read without a request record of their own ("{}" requests): 38, 43, 74, 76.
 
 // The descriptor of a record above.
 template <class R>
@@ -230,7 +240,7 @@ const action::TypeDesc& record_type() noexcept;
 
 #define KEYWREN_PTSL_RECORDS(X)                                                                  \
   X(TimelineSelection) X(FadesFromPresetReply) X(SessionTimecodeRate) X(EditModeSetting)         \
-  X(EditToolSetting) X(TrackHeightReply) X(GeneralProperties) X(MemoryLocationReply)             \
+  X(EditToolSetting) X(SessionPath) X(SessionPathReply) X(TrackHeightReply) X(GeneralProperties) X(MemoryLocationReply)             \
   X(SetTimelineSelection) X(GetTimelineSelection) X(SetEditTool) X(SetEditMode) X(SetTrackState) \
   X(AutomationData) X(FadesFromPreset) X(SaveSessionAs) X(PasteSpecial) X(GoToMemoryLocation)    \
   X(SetTrackHeight) X(MemoryLocation)

@@ -30,6 +30,10 @@ KEYWREN_DESCRIBE_RECORD(EditModeSetting, "ptsl.EditModeSetting", F(EditModeSetti
                         F(EditModeSetting, possible_settings))
 KEYWREN_DESCRIBE_RECORD(EditToolSetting, "ptsl.EditToolSetting", F(EditToolSetting, current_setting),
                         F(EditToolSetting, possible_settings))
+KEYWREN_DESCRIBE_RECORD(SessionPath, "ptsl.SessionPath", F(SessionPath, path), F(SessionPath, is_online),
+                        F(SessionPath, file_id))
+KEYWREN_DESCRIBE_RECORD(SessionPathReply, "ptsl.SessionPathReply",
+                        KEYWREN_FIELD(SessionPathReply, session_path, Required))
 KEYWREN_DESCRIBE_RECORD(TrackHeightReply, "ptsl.TrackHeightReply", F(TrackHeightReply, success_count))
 KEYWREN_DESCRIBE_RECORD(GeneralProperties, "ptsl.GeneralProperties", F(GeneralProperties, zoom_settings),
                         F(GeneralProperties, pre_post_roll_times), F(GeneralProperties, track_visibility),

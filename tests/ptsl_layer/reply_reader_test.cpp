@@ -77,6 +77,21 @@ TEST(ReplyReader, MemoryLocationNumbers) {
   EXPECT_EQ(loc.number, 1000);
 }
 
+TEST(ReplyReader, SessionPathIsRequired) {
+  base::Arena arena(4096);
+  SessionPathReply reply;
+  ASSERT_EQ(read_reply(arena, R"({"x":1,"session_path":{"path":"/S/Reel 1.ptx","is_online":true,"id":[]}})",
+                       record_type<SessionPathReply>(), &reply),
+            Error::None);
+  EXPECT_EQ(reply.session_path.path, "/S/Reel 1.ptx");
+  EXPECT_EQ(reply.session_path.is_online, true);
+  EXPECT_FALSE(reply.session_path.file_id);
+  EXPECT_EQ(read_reply(arena, R"({"path":"/S/Reel 1.ptx"})", record_type<SessionPathReply>(), &reply),
+            Error::MissingField);
+  EXPECT_EQ(read_reply(arena, R"({"session_path":null})", record_type<SessionPathReply>(), &reply),
+            Error::UnexpectedToken);
+}
+
 TEST(ReplyReader, FailedReadingLeavesNothingInTheArena) {
   base::Arena arena(4096);
   TimelineSelection sel;

@@ -92,6 +92,7 @@ const SenderCase kSenders[] = {
      R"({"number":3,"name":"M"})"},
     {38, [](base::Arena& a) { return error_of(get_setting<SessionTimecodeRate>(a, 38)); }, "{}"},
     {74, [](base::Arena& a) { return error_of(get_setting<EditModeSetting>(a, 74)); }, "{}"},
+    {43, [](base::Arena& a) { return error_of(get_setting<SessionPathReply>(a, 43)); }, "{}"},
     {76, [](base::Arena& a) { return error_of(get_setting<EditToolSetting>(a, 76)); }, "{}"},
 };
 
