@@ -248,11 +248,9 @@ void execute(const action::NudgeValue& record) noexcept {
 }
 }  // namespace NudgeValue
 
-std::optional<std::string_view> selected_track_name(base::Arena& arena) noexcept {
+std::optional<std::string_view> selected_track_name_in(std::string_view reply, base::Arena& arena) noexcept {
   try {
-    auto reply = ptsl::send_for_scan(arena, ptsl::cmd::kListTracks, ptsl::kListAllTracksRequest);
-    if (!reply) return std::nullopt;
-    auto it = ptsl::json::ObjectIterator::init(*reply, "track_list");
+    auto it = ptsl::json::ObjectIterator::init(reply, "track_list");
     while (it.next()) {
       auto state = it.getString("is_selected");
       if (!state || !is_selected_text(*state)) continue;
@@ -260,7 +258,7 @@ std::optional<std::string_view> selected_track_name(base::Arena& arena) noexcept
       if (!raw) continue;
       // The name is compared with an element's value, so escapes (a quote, a backslash) are
       // resolved; a malformed escape leaves the text as it stands.
-      const std::string_view whole = whole_string(*reply, *raw);
+      const std::string_view whole = whole_string(reply, *raw);
       auto name = unescape(whole);
       auto copy = arena.dup(name ? std::string_view(*name) : whole);
       if (!copy) return std::nullopt;
@@ -270,6 +268,12 @@ std::optional<std::string_view> selected_track_name(base::Arena& arena) noexcept
   } catch (...) {
     return std::nullopt;
   }
+}
+
+std::optional<std::string_view> selected_track_name(base::Arena& arena) noexcept {
+  auto reply = ptsl::send_for_scan(arena, ptsl::cmd::kListTracks, ptsl::kListAllTracksRequest);
+  if (!reply) return std::nullopt;
+  return selected_track_name_in(*reply, arena);
 }
 
 void openMenu(bool need_track, const char* popup_id, std::span<const char* const> titles, MenuState state,

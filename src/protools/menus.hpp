@@ -67,4 +67,9 @@ void openMenu(bool need_track, const char* popup_id, std::span<const char* const
 // `arena`; nothing when the DAW does not answer, refuses, or has none selected.
 std::optional<std::string_view> selected_track_name(base::Arena& arena) noexcept;
 
+// The same over a track list reply (command 3) already at hand. A track counts as selected
+// when its "is_selected" text begins with "TAState_Set" or "Set". A name with a malformed
+// escape is taken as it stands.
+std::optional<std::string_view> selected_track_name_in(std::string_view reply, base::Arena& arena) noexcept;
+
 }  // namespace keywren::protools::menus::menus

@@ -85,6 +85,37 @@ TEST(PopupTitleTables, OptionNamesOfTheSixEnums) {
   EXPECT_EQ(pm::option_name(popups::ClipList::Item::SortByName), "SortByName");
 }
 
+TEST(SelectedTrackName, FromTheRawTrackList) {
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"plain", R"({"track_list":[{"name":"Dialog 1","is_selected":"TAState_SetExplicitly"}]})", "Dialog 1"},
+      {"name after a nested object", R"({"track_list":[{"attrs":{"is_selected":"TAState_Set"},"name":"FX"}]})", "FX"},
+      {"escaped quote and backslash", R"({"track_list":[{"is_selected":"Set","name":"a \"b\" \\ c"}]})",
+       "a \"b\" \\ c"},
+      {"a backslash last", R"({"track_list":[{"is_selected":"Set","name":"end\\"}]})", "end\\"},
+      {"control escapes and a slash", R"({"track_list":[{"is_selected":"Set","name":"a\tb\nc\/d"}]})", "a\tb\nc/d"},
+      {"surrogate pair", R"({"track_list":[{"is_selected":"Set","name":"\ud83c\udfb5 Score"}]})", "\U0001F3B5 Score"},
+      {"malformed escape kept as it stands", R"({"track_list":[{"is_selected":"Set","name":"bad \x"}]})", "bad \\x"},
+      {"lone low surrogate kept as it stands", R"({"track_list":[{"is_selected":"Set","name":"\udc00"}]})", "\\udc00"},
+      {"no track_list: the reply's own object", R"({"is_selected":"TAState_Set","name":"Solo"})", "Solo"},
+      {"a boolean is_selected is no text", R"({"track_list":[{"is_selected":true,"name":"X"}]})", std::nullopt},
+      {"empty reply", "", std::nullopt},
+      {"empty name", R"({"track_list":[{"is_selected":"Set","name":""}]})", ""},
+  };
+  for (const auto& c : cases) {
+    base::Arena arena{4096};
+    auto got = popups::selected_track_name_in(c.reply, arena);
+    ASSERT_EQ(got.has_value(), c.name.has_value()) << c.what;
+    if (!got) continue;
+    EXPECT_EQ(*got, *c.name) << c.what;
+    EXPECT_EQ(got->data()[got->size()], '\0') << c.what;
+  }
+}
+
 // A DAW-like application in virtual time: an edit window with the popups' triggers.
 class EditWindow : public ::testing::Test {
  protected:
