@@ -1,5 +1,6 @@
 #include "protools/timecode.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

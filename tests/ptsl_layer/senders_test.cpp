@@ -1,6 +1,7 @@
 // Each sender over real gRPC against the DAW simulator: the exact request bytes, and what
 // success, a refusal and no reply at all give back.
 #include <functional>
+#include <thread>
 
 #include "daw_fixture.hpp"
 #include "ptsl/senders.hpp"
@@ -186,6 +187,35 @@ TEST_F(DawTest, RequestThatCannotBeWrittenIsNotSent) {
   // An enum number outside its family has no name to write.
   EXPECT_EQ(makeCmdNoRes(arena, SetEditMode{static_cast<EMode>(12)}).error(), Error::WriteFailed);
   EXPECT_TRUE(commands().empty());
+}
+
+// Bytes that are not UTF-8 are written as they are; the client refuses to send them, so no
+// command ever reaches the DAW with a name other than the one given.
+TEST_F(DawTest, TextsThatAreNotUtf8AreNeverSent) {
+  const std::string_view names[] = {"Dialog \xFF"};
+  auto r = captured([&] {
+    return makeCmdNoRes(arena, SetTrackState{.track_names = std::span<const std::string_view>(names), .enabled = true});
+  });
+  EXPECT_EQ(r.error(), Error::SendFailed);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(DawTest, SendersRunOnManyThreadsAtOnce) {
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i) {
+        if (!makeCmdNoRes(arena, SetEditMode{t % 2 ? EMode::Slip : EMode::Spot})) ++failures;
+        if (!makeReqCmd(arena, GetTimelineSelection{.location_type = TLType::TimeCode})) ++failures;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(sim->requests_of(75).size(), 40u);
+  EXPECT_EQ(sim->requests_of(82).size(), 40u);
 }
 
 }  // namespace
