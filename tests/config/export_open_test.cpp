@@ -1,6 +1,8 @@
 // Export of the built-in list and opening the configuration file, with real files in a
 // temporary HOME and a fake `open` first on PATH.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,25 @@ TEST_F(ConfigExport, NothingIsWrittenWithoutItsFolder) {
   make_parent();
   std::ofstream(dir_) << "a file, not a folder";
   EXPECT_EQ(export_config(false, paths_), Error::NotDir);
+}
+
+// A write that fails part way leaves what was written so far, and nothing after it.
+TEST_F(ConfigExport, AFailedWriteKeepsTheTextSoFar) {
+  make_config_dir();
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Error zon = export_config(false, paths_);
+  const Error json = export_config(true, paths_);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(zon, Error::WriteFailed);   // the ZON writer's one failure
+  EXPECT_EQ(json, Error::FileTooBig);   // the JSON writer passes the file's error on
+  EXPECT_EQ(read("config.zon"), exported(false).substr(0, 1000));
+  EXPECT_EQ(read("config.json"), exported(true).substr(0, 1000));
 }
 
 TEST_F(ConfigExport, AFifoIsNeverWaitedOn) {
