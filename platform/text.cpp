@@ -2,29 +2,38 @@
 #include "platform/text.hpp"
 
 #include <unicode/coll.h>
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace keywren::platform::text {
 namespace {
 
-// A collator per thread: ICU collators are not safe to share while comparing.
-icu::Collator* collator() {
-  thread_local std::unique_ptr<icu::Collator> c = [] {
+// The user's locale. Without one (LANG unset gives en_US_POSIX, whose order is byte order)
+// the root order stands in.
+icu::Locale sort_locale() {
+  icu::Locale locale = icu::Locale::getDefault();
+  if (locale.isBogus() || std::strcmp(locale.getVariant(), "POSIX") == 0 || *locale.getLanguage() == '\0')
+    return icu::Locale::getRoot();
+  return locale;
+}
+
+// A collator per thread: ICU collators are not safe to share while comparing, and rows are
+// prepared on command threads as well as on the main thread.
+const icu::Collator* collator() {
+  thread_local const std::unique_ptr<icu::Collator> c = [] {
     UErrorCode status = U_ZERO_ERROR;
-    // Without a user locale (LANG unset gives en_US_POSIX, whose order is byte order) the
-    // root order stands in.
-    icu::Locale locale = icu::Locale::getDefault();
-    if (std::strcmp(locale.getVariant(), "POSIX") == 0 || *locale.getLanguage() == '\0') locale = icu::Locale::getRoot();
-    std::unique_ptr<icu::Collator> col(icu::Collator::createInstance(locale, status));
+    std::unique_ptr<icu::Collator> col(icu::Collator::createInstance(sort_locale(), status));
     if (U_FAILURE(status) || !col) {
       status = U_ZERO_ERROR;
       col.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+      if (U_FAILURE(status)) col.reset();
     }
     if (col) {
       status = U_ZERO_ERROR;
@@ -37,36 +46,107 @@ icu::Collator* collator() {
   return c.get();
 }
 
+// Byte order: what both the comparison and the sort keys fall back to without a collator.
+int byte_compare(std::string_view a, std::string_view b) { return a < b ? -1 : (a == b ? 0 : 1); }
+
+icu::UnicodeString from_utf8(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+struct Normalizers {
+  const icu::Normalizer2* nfd = nullptr;
+  const icu::Normalizer2* nfc = nullptr;
+  const icu::Normalizer2* nfkc = nullptr;  // its decompositions are the compatibility ones
+};
+
+const Normalizers& normalizers() {
+  static const Normalizers n = [] {
+    Normalizers out;
+    UErrorCode status = U_ZERO_ERROR;
+    out.nfd = icu::Normalizer2::getNFDInstance(status);
+    out.nfc = icu::Normalizer2::getNFCInstance(status);
+    out.nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) out = Normalizers{};
+    return out;
+  }();
+  return n;
+}
+
+bool is_ascii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 int localized_standard_compare(std::string_view a, std::string_view b) {
-  icu::Collator* c = collator();
-  if (!c) return a < b ? -1 : (a == b ? 0 : 1);
+  const icu::Collator* c = collator();
+  if (!c) return byte_compare(a, b);
   UErrorCode status = U_ZERO_ERROR;
   UCollationResult r = c->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                                       icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
-  if (U_FAILURE(status)) return a < b ? -1 : (a == b ? 0 : 1);
+  if (U_FAILURE(status)) return byte_compare(a, b);
   return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
 }
 
+std::string sort_key(std::string_view text) {
+  const icu::Collator* c = collator();
+  if (!c) return std::string(text);
+  icu::UnicodeString s = from_utf8(text);
+  std::string key(64, '\0');
+  int32_t need = c->getSortKey(s, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+  if (need > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<std::size_t>(need));
+    need = c->getSortKey(s, reinterpret_cast<uint8_t*>(key.data()), need);
+  }
+  // ICU's closing zero byte adds nothing to the byte order of std::string.
+  key.resize(need > 0 ? static_cast<std::size_t>(need - 1) : 0);
+  return key;
+}
+
 std::string fold_for_search(std::string_view text) {
+  if (is_ascii(text)) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
+  const Normalizers& n = normalizers();
+  if (!n.nfd || !n.nfc || !n.nfkc) return std::string(text);
+  icu::UnicodeString in = from_utf8(text);
+
+  // Full-width and half-width forms become their ordinary characters; no other
+  // compatibility form is folded, so a ligature does not find its letters.
+  icu::UnicodeString narrowed;
+  for (int32_t i = 0; i < in.length();) {
+    UChar32 c = in.char32At(i);
+    i += U16_LENGTH(c);
+    int32_t type = u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE);
+    icu::UnicodeString dec;
+    if ((type == U_DT_WIDE || type == U_DT_NARROW) && n.nfkc->getDecomposition(c, dec))
+      narrowed.append(dec);
+    else
+      narrowed.append(c);
+  }
+
+  // Case folded between canonical decompositions (the canonical caseless match), the
+  // combining marks (the diacritics) dropped, then composed again so that syllables
+  // (Hangul, kana) stay whole.
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* kc = icu::Normalizer2::getNFKCCasefoldInstance(status);
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  if (U_FAILURE(status)) return std::string(text);
-  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  // Case, width and compatibility forms first; then drop the marks of the decomposed text.
-  icu::UnicodeString folded = kc->normalize(s, status);
-  icu::UnicodeString decomposed = nfd->normalize(folded, status);
-  if (U_FAILURE(status)) return std::string(text);
+  icu::UnicodeString folded = n.nfd->normalize(narrowed, status);
+  folded.foldCase(U_FOLD_CASE_DEFAULT);
+  icu::UnicodeString decomposed = n.nfd->normalize(folded, status);
   icu::UnicodeString bare;
   for (int32_t i = 0; i < decomposed.length();) {
     UChar32 c = decomposed.char32At(i);
-    if (u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
     i += U16_LENGTH(c);
+    if (u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
   }
+  icu::UnicodeString composed = n.nfc->normalize(bare, status);
   std::string out;
-  bare.toUTF8String(out);
+  if (U_FAILURE(status)) return std::string(text);
+  composed.toUTF8String(out);
   return out;
 }
 

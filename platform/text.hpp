@@ -2,6 +2,7 @@
 // Stands for the platform's text services, built on ICU: the localized standard comparison
 // (the Finder's order: case-insensitive, digit runs by value, the user's locale) and a search
 // that ignores case, diacritics and width and treats canonically equivalent forms as equal.
+// The only place in the program that calls ICU.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,15 @@ namespace keywren::platform::text {
 // -1, 0 or 1. Thread-safe.
 int localized_standard_compare(std::string_view a, std::string_view b);
 
-// The text folded for searching: canonical decomposition, diacritics removed, case and width
-// folded. contains/starts_with below fold both sides; fold once when searching many times.
+// Bytes whose plain byte order is the order of localized_standard_compare: texts that compare
+// equal get equal keys. Make the keys once to sort many texts many times. Thread-safe.
+std::string sort_key(std::string_view text);
+
+// The text folded for searching, so that "contains" and "begins with" become plain byte tests:
+// case folded, full-width and half-width forms made ordinary, diacritics removed, canonically
+// equivalent texts equal. Other compatibility forms (ligatures, superscripts) stay as they are,
+// and syllables stay whole, so part of a Hangul syllable does not find the syllable.
+// contains/starts_with below fold both sides; fold once when searching many times.
 std::string fold_for_search(std::string_view text);
 
 // Whether `needle` occurs in / begins `haystack`, ignoring case, diacritics and width.

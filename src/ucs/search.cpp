@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ucs/text_fold.hpp"
+#include "platform/text.hpp"
 
 namespace keywren::ucs {
 
@@ -24,8 +24,8 @@ SearchRows make_search_rows(std::vector<RowTexts> rows) {
   out.sort_keys.resize(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (std::size_t f = 0; f < kSearchedFields; ++f) {
-      out.folded[i][f] = search_form(rows[i][f]);
-      out.sort_keys[i][f] = sort_key(rows[i][f]);
+      out.folded[i][f] = platform::text::fold_for_search(rows[i][f]);
+      out.sort_keys[i][f] = platform::text::sort_key(rows[i][f]);
     }
   }
   out.rows = std::move(rows);
@@ -33,7 +33,7 @@ SearchRows make_search_rows(std::vector<RowTexts> rows) {
 }
 
 std::vector<std::uint32_t> search_rows(const SearchRows& rows, std::string_view query) {
-  std::vector<std::string_view> words = split_words(query);
+  std::vector<std::string_view> words = platform::text::split_whitespace(query);
   std::vector<std::uint32_t> result;
   if (words.empty()) {
     result.resize(rows.rows.size());
@@ -42,7 +42,7 @@ std::vector<std::uint32_t> search_rows(const SearchRows& rows, std::string_view 
   }
   std::vector<std::string> folded_words;
   folded_words.reserve(words.size());
-  for (std::string_view w : words) folded_words.push_back(search_form(w));
+  for (std::string_view w : words) folded_words.push_back(platform::text::fold_for_search(w));
   const std::string& first = folded_words.front();
 
   std::vector<std::uint32_t> others;

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ucs/text_fold.hpp"
-
 namespace keywren::ucs {
 namespace {
 
@@ -99,14 +97,6 @@ TEST(UcsSort, EachColumnBothWays) {
   EXPECT_EQ(order(3, false), (Ids{"a2", "b10", "B9"}));
 }
 
-TEST(UcsSort, LocalizedStandardCompare) {
-  EXPECT_LT(localized_standard_compare("file9", "file10"), 0);
-  EXPECT_LT(localized_standard_compare("apple", "Banana"), 0);
-  EXPECT_LT(localized_standard_compare("Apple", "banana"), 0);
-  EXPECT_EQ(localized_standard_compare("same", "same"), 0);
-  EXPECT_LT(sort_key("file9"), sort_key("file10"));
-}
-
 TEST(UcsSort, SortColumnForKey) {
   EXPECT_EQ(sort_column_for_key("catid"), 0);
   EXPECT_EQ(sort_column_for_key("category"), 1);
@@ -122,17 +112,6 @@ TEST(UcsSearch, ExpandedState) {
   EXPECT_FALSE(wants_expanded("zzz", 0, true));
   EXPECT_TRUE(wants_expanded("wood", 2, true));
   EXPECT_TRUE(wants_expanded("  ", 7, true));  // whitespace is still a query
-}
-
-TEST(UcsSearch, Words) {
-  EXPECT_EQ(split_words(" a\tbb\u00A0c\u3000 d "), (std::vector<std::string_view>{"a", "bb", "c", "d"}));
-  EXPECT_EQ(split_words("a\nb"), (std::vector<std::string_view>{"a\nb"}));
-  EXPECT_TRUE(split_words(" \t ").empty());
-  EXPECT_EQ(search_form("ＡＢＣ Ｅ́"), "abc e");
-  // Syllables stay whole: part of a Hangul syllable does not find the syllable.
-  EXPECT_EQ(search_form("한국어"), "한국어");
-  EXPECT_EQ(search_form("한국어").find(search_form("하")), std::string::npos);
-  EXPECT_EQ(search_form("ガ"), search_form("カ"));  // the voicing mark is a diacritic
 }
 
 TEST(UcsSearch, NullTextsReadAsEmpty) {

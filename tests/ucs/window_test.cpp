@@ -11,15 +11,17 @@
 #include "platform/events.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/sim.hpp"
+#include "platform/text.hpp"
 #include "platform/ui.hpp"
 #include "ucs/tables.hpp"
-#include "ucs/text_fold.hpp"
 
 namespace keywren::ucs {
 namespace {
 
 namespace sim = platform::sim;
 namespace ui = platform::ui;
+using platform::text::fold_for_search;
+using platform::text::localized_standard_compare;
 
 constexpr std::uint32_t kEnglish = 0, kFrench = 1, kRussian = 14;
 
@@ -137,7 +139,7 @@ TEST_F(UcsWindow, SortByEachColumnBothWays) {
     EXPECT_EQ(ui::table_selected_row(table), 0);
   }
   // The search stays in force under the sort.
-  for (const std::string& c : column("catid")) EXPECT_NE(search_form(c).find("door"), std::string::npos) << c;
+  for (const std::string& c : column("catid")) EXPECT_NE(fold_for_search(c).find("door"), std::string::npos) << c;
 }
 
 TEST_F(UcsWindow, ReturnCopiesTheCatId) {
