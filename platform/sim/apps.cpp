@@ -157,7 +157,8 @@ Element build_element(const std::shared_ptr<AppState>& app, const Element& paren
 
 void close_popups(const Element& app_root) {
   if (!app_root) return;
-  for (auto& c : app_root->children)
+  auto children = app_root->children;  // remove() erases from the live list
+  for (auto& c : children)
     if (c->alive && c->popup) sim::remove(c);
 }
 
@@ -283,7 +284,8 @@ ax::Element set_menu_bar(const ax::Element& app_root, const std::vector<MenuItem
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   auto app = app_root->app.lock();
-  for (auto& c : app_root->children)
+  auto children = app_root->children;  // remove() erases from the live list
+  for (auto& c : children)
     if (c->alive && has_role(c, "AXMenuBar")) sim::remove(c);
   ElementSpec bar_spec;
   bar_spec.role = "AXMenuBar";

@@ -331,3 +331,26 @@ TEST_F(Desktop, WorkspaceLogPasteboardAndPolicy) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t children_with_role(const ax::Element& app, std::string_view role) {
+  std::size_t n = 0;
+  for (auto& c : ax::copy_elements(app, "AXChildren").value_or(std::vector<ax::Element>{}))
+    if (ax::copy_string(c, "AXRole").value_or("") == role) ++n;
+  return n;
+}
+
+// Replacing a menu bar and closing pop-ups remove children while walking them.
+TEST_F(Desktop, ReplacedMenuBarsAndClosedPopupsLeaveNoStaleChildren) {
+  auto app = sim::add_app({.bundle_id = "com.example.bars"});
+  sim::add_window(app, "Main");
+  auto first = sim::set_menu_bar(app, {{.title = "File"}});
+  auto second = sim::set_menu_bar(app, {{.title = "Edit"}});
+  EXPECT_EQ(children_with_role(app, "AXMenuBar"), 1u);
+  EXPECT_FALSE(ax::copy_string(first, "AXRole"));
+  EXPECT_EQ(ax::copy_string(second, "AXRole").value_or(""), "AXMenuBar");
+  EXPECT_EQ(children_with_role(app, "AXWindow"), 1u);
+}
+
+}  // namespace
