@@ -175,6 +175,22 @@ TEST_F(ConfigImport, AFileAboveTheSizeCapIsUnreadable) {
   EXPECT_EQ(load().error(), Error::FileTooBig);
 }
 
+// No room for the file text is an error; running out while the text is read as entries is
+// a text that cannot be read as configuration.
+TEST_F(ConfigImport, RunningOutOfMemory) {
+  make_config_dir();
+  write("config.json", "[" + std::string(20000, ' ') + "{}]");
+  base::Arena tiny(4096, 4096);
+  EXPECT_EQ(import_config(tiny, paths_).error(), Error::OutOfMemory);
+
+  write("config.zon", ".{" + std::string(200, ' ') + ".{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, "
+                      ".{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, }");
+  base::Arena small(4096, 4096);
+  auto list = import_config(small, paths_);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->data(), default_hotkeys().data());
+}
+
 // What start-up and a reload see over the life of one file, and earlier lists stay valid.
 TEST_F(ConfigImport, ReloadsOfAChangingFile) {
   make_config_dir();
