@@ -344,8 +344,8 @@ std::size_t children_with_role(const ax::Element& app, std::string_view role) {
 // Replacing a menu bar and closing pop-ups remove children while walking them.
 TEST_F(Desktop, ReplacedMenuBarsAndClosedPopupsLeaveNoStaleChildren) {
   auto app = sim::add_app({.bundle_id = "com.example.bars"});
-  sim::add_window(app, "Main");
   auto first = sim::set_menu_bar(app, {{.title = "File"}});
+  sim::add_window(app, "Main");  // the bar is no longer the last child
   auto second = sim::set_menu_bar(app, {{.title = "Edit"}});
   EXPECT_EQ(children_with_role(app, "AXMenuBar"), 1u);
   EXPECT_FALSE(ax::copy_string(first, "AXRole"));
