@@ -150,7 +150,9 @@ TEST(DefaultHotkeys, NamesAreDistinctAndStepTextsAreCStrings) {
       // The step runner hands these to the bridge as C strings.
       EXPECT_EQ(step.name->c_str()[step.name->len], '\0');
       EXPECT_EQ(step.root_menu.c_str()[step.root_menu.len], '\0');
-      if (step.parent_menu) EXPECT_EQ(step.parent_menu->c_str()[step.parent_menu->len], '\0');
+      if (step.parent_menu) {
+        EXPECT_EQ(step.parent_menu->c_str()[step.parent_menu->len], '\0');
+      }
     }
   }
   EXPECT_EQ(list.data(), default_hotkeys().data());  // one list for the whole process
