@@ -113,8 +113,8 @@ Error export_config(bool json, const ConfigPaths& paths) noexcept {
   FileOutput out(file.fd);
   const Output o = out.output();
   Error e = json ? write_json_export(default_hotkeys(), o) : write_zon_export(default_hotkeys(), o);
+  // After a failed write nothing more is written: the file keeps the text so far.
   if (e == Error::None) e = out.flush();
-  else (void)out.flush();  // what was written so far stays in the file
   if (::close(file.fd) != 0 && e == Error::None) e = error_from_errno(errno);
   file.fd = -1;
   return e;
