@@ -13,11 +13,13 @@ namespace {
 
 using namespace std::string_literals;
 
+// Keeps its own copy of the text: nodes may refer into it.
 struct Parsed {
+  std::string text;
   base::Arena arena;
   Result<Node> node = fail(Error::None);
   Diagnostic diag;
-  explicit Parsed(std::string_view text) { node = parse(text, arena, &diag); }
+  explicit Parsed(std::string_view t) : text(t) { node = parse(text, arena, &diag); }
 };
 
 // ---- texts the notation refuses as a whole ----
@@ -197,9 +199,16 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"// tab\tok and \xC3\xA9\r\n7", 7}));
 
 TEST(Notation, IntegersOfAnySize) {
-  Parsed big("340282366920938463463374607431768211455");  // 2^128 - 1
-  ASSERT_TRUE(big.node.has_value());
-  EXPECT_FALSE(big.node->huge);
+  Parsed u64max("0xFFFF_FFFF_FFFF_FFFF");
+  ASSERT_TRUE(u64max.node.has_value());
+  EXPECT_FALSE(u64max.node->huge);
+  EXPECT_EQ(*to_f32(*u64max.node), 18446744073709551616.0f);
+  Parsed wide("0b1" + std::string(100, '0'));  // 2^100, read as a float exactly
+  ASSERT_TRUE(wide.node.has_value());
+  EXPECT_TRUE(wide.node->huge);
+  EXPECT_EQ(*to_f32(*wide.node), 0x1p100f);
+  EXPECT_EQ(*to_f32(*Parsed("-0o2" + std::string(40, '0')).node), -0x1p121f);
+  EXPECT_FALSE(to_sized_integer(*wide.node, 64, true).has_value());
   Parsed bigger("340282366920938463463374607431768211456123");
   ASSERT_TRUE(bigger.node.has_value());
   EXPECT_TRUE(bigger.node->huge);
@@ -329,15 +338,15 @@ TEST(Notation, Literals) {
   ASSERT_TRUE(rec.node.has_value());
   ASSERT_EQ(rec.node->kind, Kind::Record);
   ASSERT_EQ(rec.node->count, 3u);
-  EXPECT_EQ(rec.node->record()[0].name, "a");
-  EXPECT_EQ(rec.node->record()[1].name, "b c");
+  EXPECT_EQ(rec.node->record()[0].name(), "a");
+  EXPECT_EQ(rec.node->record()[1].name(), "b c");
   EXPECT_EQ(rec.node->record()[1].value.kind, Kind::Record);
-  EXPECT_EQ(rec.node->record()[2].name, "A");
+  EXPECT_EQ(rec.node->record()[2].name(), "A");
   EXPECT_TRUE(rec.node->record()[2].value.negative);
 
   Parsed spaced(". { . a = 1 }");  // tokens may stand apart
   ASSERT_TRUE(spaced.node.has_value());
-  EXPECT_EQ(spaced.node->record()[0].name, "a");
+  EXPECT_EQ(spaced.node->record()[0].name(), "a");
 
   Parsed key(".@\"1\"");
   ASSERT_TRUE(key.node.has_value());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -41,8 +42,19 @@ constexpr std::string_view kKeywords[26][9] = {
     /*z*/ {},
 };
 
+// For each first letter, the lengths its keywords have, as bits.
+constexpr std::array<std::uint32_t, 26> keyword_lengths() {
+  std::array<std::uint32_t, 26> t{};
+  for (std::size_t c = 0; c < 26; ++c)
+    for (std::size_t k = 0; k < 9; ++k)
+      if (kKeywords[c][k].size() != 0) t[c] |= std::uint32_t{1} << kKeywords[c][k].size();
+  return t;
+}
+constexpr std::array<std::uint32_t, 26> kKeywordLengths = keyword_lengths();
+
 bool is_keyword(std::string_view word) noexcept {
-  if (word.size() < 2 || word[0] < 'a' || word[0] > 'z') return false;
+  if (word.size() < 2 || word.size() > 31 || word[0] < 'a' || word[0] > 'z') return false;
+  if (!(kKeywordLengths[word[0] - 'a'] >> word.size() & 1)) return false;
   for (std::string_view k : kKeywords[word[0] - 'a']) {
     if (k.empty()) break;
     if (k == word) return true;
@@ -62,6 +74,20 @@ constexpr auto kWordBytes = [] {
   return t;
 }();
 constexpr bool is_word(unsigned char c) noexcept { return kWordBytes[c]; }
+
+// Space, tab, line feed, carriage return.
+constexpr auto kSpaceBytes = [] {
+  std::array<bool, 256> t{};
+  t[' '] = t['\t'] = t['\n'] = t['\r'] = true;
+  return t;
+}();
+
+// Bytes a string literal holds as they are: not the quote, the backslash, a control or DEL.
+constexpr auto kStringBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 256; ++c) t[c] = c != '"' && c != '\\' && c != 0x7f;
+  return t;
+}();
 constexpr int hex_value(unsigned char c) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -81,6 +107,18 @@ struct Token {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
 };
+
+// The one-byte tokens; End for every other byte.
+constexpr auto kPunctuation = [] {
+  std::array<Tok, 256> t{};
+  t['.'] = Tok::Dot;
+  t['{'] = Tok::LBrace;
+  t['}'] = Tok::RBrace;
+  t[','] = Tok::Comma;
+  t['='] = Tok::Equal;
+  t['-'] = Tok::Minus;
+  return t;
+}();
 
 std::size_t utf8_encode(std::uint32_t cp, char* out) noexcept {
   if (cp < 0x80) {
@@ -128,11 +166,15 @@ class Parser {
   const unsigned char* s_;
   std::uint32_t n_;
   std::uint32_t pos_ = 0;
+  Token back_;
+  bool has_back_ = false;
   base::Arena& arena_;
   Error err_ = Error::None;
   std::uint32_t err_at_ = 0;
-  std::vector<Node> items_;    // elements of the lists being read, innermost last
-  std::vector<Field> fields_;  // fields of the records being read, innermost last
+  // Elements of the lists and fields of the records being read, innermost last. Deques:
+  // an element is read in place while later ones are added and removed behind it.
+  std::deque<Node> items_;
+  std::deque<Field> fields_;
   std::vector<Token> lines_;   // lines of one multi-line string
 
   bool refuse(std::uint32_t at) noexcept {
@@ -152,31 +194,33 @@ class Parser {
 
   // ---- lexing ----
 
+  // Whitespace and ordinary comments. Walks a local pointer: the text is read as bytes,
+  // which may alias any member, so stepping pos_ itself would go through memory.
   bool skip_trivia() noexcept {
-    while (pos_ < n_) {
-      unsigned char c = s_[pos_];
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-        ++pos_;
-        continue;
-      }
-      if (c != '/' || pos_ + 1 >= n_ || s_[pos_ + 1] != '/') return true;
+    const unsigned char* p = s_ + pos_;
+    const unsigned char* const end = s_ + n_;
+    for (;;) {
+      while (p < end && kSpaceBytes[*p]) ++p;
+      if (end - p < 2 || p[0] != '/' || p[1] != '/') break;
       // A documentation comment (`///x` or `//!`) has no place in a value.
-      if (pos_ + 2 < n_ && s_[pos_ + 2] == '!') return refuse(pos_);
-      if (pos_ + 2 < n_ && s_[pos_ + 2] == '/' && (pos_ + 3 >= n_ || s_[pos_ + 3] != '/'))
-        return refuse(pos_);
-      pos_ += 2;
-      while (pos_ < n_ && s_[pos_] != '\n') {
-        unsigned char b = s_[pos_];
+      if (end - p > 2 && p[2] == '!') return refuse(offset_of(p));
+      if (end - p > 2 && p[2] == '/' && (end - p == 3 || p[3] != '/')) return refuse(offset_of(p));
+      p += 2;
+      while (p < end && *p != '\n') {
+        const unsigned char b = *p;
         if (b == '\r') {
-          if (pos_ + 1 < n_ && s_[pos_ + 1] == '\n') break;
-          return refuse(pos_);
+          if (end - p > 1 && p[1] == '\n') break;
+          return refuse(offset_of(p));
         }
-        if (b != '\t' && is_control(b)) return refuse(pos_);
-        ++pos_;
+        if (b != '\t' && is_control(b)) return refuse(offset_of(p));
+        ++p;
       }
     }
+    pos_ = offset_of(p);
     return true;
   }
+
+  std::uint32_t offset_of(const unsigned char* p) const noexcept { return static_cast<std::uint32_t>(p - s_); }
 
   // Checks one escape at s_[i] == '\\'; leaves i after it. `value` is the code
   // point, or the byte for \x (then `is_byte`).
@@ -225,23 +269,24 @@ class Parser {
 
   // A quoted text from s_[i] == '"' to its closing quote, on one line.
   bool quoted(std::uint32_t i, Token& t) noexcept {
-    std::uint32_t open = i++;
-    t.escapes = false;
+    const std::uint32_t open = i;
+    const unsigned char* p = s_ + i + 1;
+    const unsigned char* const end = s_ + n_;
+    bool escapes = false;
     for (;;) {
-      if (i >= n_) return refuse(open);
-      unsigned char c = s_[i];
-      if (c == '"') break;
-      if (c == '\\') {
-        std::uint32_t v;
-        bool b;
-        if (!escape(i, v, b)) return false;
-        t.escapes = true;
-        continue;
-      }
-      if (is_control(c)) return refuse(i);
-      ++i;
+      while (p < end && kStringBytes[*p]) ++p;
+      if (p >= end) return refuse(open);
+      if (*p == '"') break;
+      if (*p != '\\') return refuse(offset_of(p));  // a control byte
+      std::uint32_t j = offset_of(p);
+      std::uint32_t v;
+      bool b;
+      if (!escape(j, v, b)) return false;
+      escapes = true;
+      p = s_ + j;
     }
-    t.end = i + 1;
+    t.escapes = escapes;
+    t.end = offset_of(p) + 1;
     return true;
   }
 
@@ -275,7 +320,43 @@ class Parser {
     return len;
   }
 
+  // The next token; one read too far can be handed back with unlex(). Punctuation and
+  // names, most of the tokens of a file, are taken here; the rest goes to scan().
   bool lex(Token& t) noexcept {
+    if (has_back_) {
+      t = back_;
+      has_back_ = false;
+      return true;
+    }
+    const unsigned char* p = s_ + pos_;
+    const unsigned char* const end = s_ + n_;
+    while (p < end && kSpaceBytes[*p]) ++p;
+    if (p < end) {
+      const unsigned char c = *p;
+      const std::uint32_t start = offset_of(p);
+      if (const Tok k = kPunctuation[c]; k != Tok::End) {
+        t = Token{k, false, start, start + 1};
+        pos_ = start + 1;
+        return true;
+      }
+      if (is_letter(c) || c == '_') {
+        ++p;
+        while (p < end && is_word(*p)) ++p;
+        t = Token{Tok::Ident, false, start, offset_of(p)};
+        pos_ = t.end;
+        return true;
+      }
+    }
+    pos_ = offset_of(p);
+    return scan(t);
+  }
+
+  void unlex(const Token& t) noexcept {
+    back_ = t;
+    has_back_ = true;
+  }
+
+  [[gnu::noinline]] bool scan(Token& t) noexcept {
     if (!skip_trivia()) return false;
     t = Token{};
     t.start = pos_;
@@ -372,10 +453,9 @@ class Parser {
   }
 
   bool peek(Token& t) noexcept {
-    std::uint32_t save = pos_;
-    bool ok = lex(t);
-    pos_ = save;
-    return ok;
+    if (!lex(t)) return false;
+    unlex(t);
+    return true;
   }
 
   std::string_view slice(std::uint32_t a, std::uint32_t b) const noexcept {
@@ -441,7 +521,7 @@ class Parser {
       }
     }
     if (base != 10 && len == 2) return refuse(t.start);
-    unsigned __int128 mag = 0;
+    std::uint64_t mag = 0;
     bool huge = false, underscore = false, period = false, exponent = false, is_float = false;
     unsigned char special = 0;  // the last '.', exponent letter or sign, until a digit follows
     bool any_digit = false;
@@ -478,9 +558,9 @@ class Parser {
       special = 0;
       any_digit = true;
       if (is_float || huge) continue;
-      unsigned __int128 next;
-      if (__builtin_mul_overflow(mag, static_cast<unsigned __int128>(base), &next) ||
-          __builtin_add_overflow(next, static_cast<unsigned __int128>(d), &next))
+      std::uint64_t next;
+      if (__builtin_mul_overflow(mag, std::uint64_t{base}, &next) ||
+          __builtin_add_overflow(next, static_cast<std::uint64_t>(d), &next))
         huge = true;
       else
         mag = next;
@@ -495,7 +575,12 @@ class Parser {
     } else {
       out.kind = Kind::Int;
       out.huge = huge;
-      out.magnitude = huge ? 0 : mag;
+      if (huge) {
+        out.text = reinterpret_cast<const char*>(p);
+        out.count = len;
+      } else {
+        out.mag = mag;
+      }
     }
     return true;
   }
@@ -579,7 +664,7 @@ class Parser {
         if (!lex(u)) return false;
         if (u.kind == Tok::Number) {
           if (!number(u, out)) return false;
-          if (out.kind == Kind::Int && !out.huge && out.magnitude == 0) return refuse(t.start);
+          if (out.kind == Kind::Int && !out.huge && out.mag == 0) return refuse(t.start);
         } else if (u.kind == Tok::Ident && slice(u.start, u.end) == "inf") {
           out.kind = Kind::Float;
           out.fclass = FloatClass::Inf;
@@ -630,32 +715,35 @@ class Parser {
       out.kind = Kind::Empty;
       return true;
     }
-    Node first;
-    first.offset = t.start;
+    // A list: its first element goes straight into its slot (a deque keeps it in place
+    // while nested elements come and go).
     if (t.kind == Tok::Dot) {
       Token u;
       if (!lex(u)) return false;
       if (u.kind == Tok::Ident || u.kind == Tok::QIdent) {
-        const std::uint32_t after_name = pos_;
         Token v;
         if (!lex(v)) return false;
         if (v.kind == Tok::Equal) return record(out, depth, &u);
-        pos_ = after_name;
+        unlex(v);
         std::string_view n;
         if (!name(u, n)) return false;
+        Node& first = items_.emplace_back();
+        first.offset = t.start;
         first.kind = Kind::Enum;
         first.text = n.data();
         first.count = static_cast<std::uint32_t>(n.size());
       } else if (u.kind == Tok::LBrace) {
+        Node& first = items_.emplace_back();
+        first.offset = t.start;
         if (!literal(first, depth + 1)) return false;
       } else {
         return refuse(u.start);
       }
     } else {
-      pos_ = t.start;
-      if (!value(first, depth)) return false;
+      unlex(t);
+      if (!value(items_.emplace_back(), depth)) return false;
     }
-    return list(out, depth, first);
+    return list(out, depth);
   }
 
   // After an element: `,` (perhaps before `}`) or `}`. Sets `done` at the end.
@@ -672,26 +760,25 @@ class Parser {
     if (u.kind == Tok::RBrace)
       done = true;
     else
-      pos_ = u.start;
+      unlex(u);
     return true;
   }
 
-  bool list(Node& out, unsigned depth, const Node& first) {
-    const std::size_t base = items_.size();
-    items_.push_back(first);
+  // After the first element, which is items_[base].
+  // After the first element, the last of items_.
+  bool list(Node& out, unsigned depth) {
+    std::size_t count = 1;
     bool done = false;
     if (!separator(done)) return false;
     while (!done) {
-      Node element;
-      if (!value(element, depth)) return false;
-      items_.push_back(element);
+      if (!value(items_.emplace_back(), depth)) return false;
+      ++count;
       if (!separator(done)) return false;
     }
-    const std::size_t count = items_.size() - base;
     Node* dst = static_cast<Node*>(arena_.allocate(count * sizeof(Node), alignof(Node)));
     if (!dst) return out_of_memory(out.offset);
-    std::copy(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(), dst);
-    items_.resize(base);
+    std::copy(items_.end() - static_cast<std::ptrdiff_t>(count), items_.end(), dst);
+    for (std::size_t k = 0; k < count; ++k) items_.pop_back();
     out.kind = Kind::List;
     out.items = dst;
     out.count = static_cast<std::uint32_t>(count);
@@ -700,7 +787,7 @@ class Parser {
 
   // `first_name` is the name token of the first field, whose `=` has been read.
   bool record(Node& out, unsigned depth, const Token* first_name) {
-    const std::size_t base = fields_.size();
+    std::size_t count = 0;
     for (bool done = false; !done;) {
       Token id;
       if (first_name) {
@@ -715,18 +802,20 @@ class Parser {
         if (!lex(eq)) return false;
         if (eq.kind != Tok::Equal) return refuse(eq.start);
       }
-      Field f;
+      Field& f = fields_.emplace_back();
+      ++count;
       f.offset = id.start;
-      if (!name(id, f.name)) return false;
+      std::string_view n;
+      if (!name(id, n)) return false;
+      f.name_data = n.data();
+      f.name_size = static_cast<std::uint32_t>(n.size());
       if (!value(f.value, depth)) return false;
-      fields_.push_back(f);
       if (!separator(done)) return false;
     }
-    const std::size_t count = fields_.size() - base;
     Field* dst = static_cast<Field*>(arena_.allocate(count * sizeof(Field), alignof(Field)));
     if (!dst) return out_of_memory(out.offset);
-    std::copy(fields_.begin() + static_cast<std::ptrdiff_t>(base), fields_.end(), dst);
-    fields_.resize(base);
+    std::copy(fields_.end() - static_cast<std::ptrdiff_t>(count), fields_.end(), dst);
+    for (std::size_t k = 0; k < count; ++k) fields_.pop_back();
     if (!distinct_names(dst, count)) return false;
     out.kind = Kind::Record;
     out.fields = dst;
@@ -738,16 +827,18 @@ class Parser {
     if (count <= 16) {
       for (std::size_t a = 1; a < count; ++a)
         for (std::size_t b = 0; b < a; ++b)
-          if (f[a].name == f[b].name) return refuse(f[a].offset);
+          if (f[a].name_size == f[b].name_size && f[a].name_data[0] == f[b].name_data[0] &&
+              f[a].name() == f[b].name())
+            return refuse(f[a].offset);
       return true;
     }
     std::vector<const Field*> sorted(count);
     for (std::size_t k = 0; k < count; ++k) sorted[k] = f + k;
     std::sort(sorted.begin(), sorted.end(), [](const Field* a, const Field* b) {
-      return a->name < b->name || (a->name == b->name && a->offset < b->offset);
+      return a->name() < b->name() || (a->name() == b->name() && a->offset < b->offset);
     });
     for (std::size_t k = 1; k < count; ++k)
-      if (sorted[k]->name == sorted[k - 1]->name) return refuse(sorted[k]->offset);
+      if (sorted[k]->name() == sorted[k - 1]->name()) return refuse(sorted[k]->offset);
     return true;
   }
 };

@@ -24,6 +24,29 @@ Error refuse_if(const Reader& r, const Node& n, const Result<T>& res) noexcept {
 
 Error read_into(const Reader& r, const TypeDesc& t, const Node& n, void* out) noexcept;
 
+// Names are compared by length and first byte before the bytes: most candidates differ there.
+bool same_name(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
+int field_index(const action::RecordDesc& rec, std::string_view name) noexcept {
+  for (std::size_t i = 0; i < rec.fields.size(); ++i)
+    if (same_name(rec.fields[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+int variant_index(const action::UnionDesc& u, std::string_view name) noexcept {
+  for (std::size_t i = 0; i < u.variants.size(); ++i)
+    if (same_name(u.variants[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+std::optional<std::int64_t> option_value(const action::EnumDesc& d, std::string_view name) noexcept {
+  for (const action::EnumValue& v : d.values)
+    if (same_name(v.name, name)) return v.value;
+  return std::nullopt;
+}
+
 Error read_record(const Reader& r, const TypeDesc& t, const Node& n, void* out) noexcept {
   Result<std::span<const Field>> fields = to_fields(n);
   if (!fields) return refuse(r, n.offset);
@@ -32,7 +55,7 @@ Error read_record(const Reader& r, const TypeDesc& t, const Node& n, void* out) 
   constexpr std::size_t kMaxFields = 256;  // no described record comes near
   std::uint64_t seen[kMaxFields / 64] = {};
   for (const Field& f : *fields) {
-    int i = action::find_field(rec, f.name);
+    int i = field_index(rec, f.name());
     if (i < 0 || static_cast<std::size_t>(i) >= kMaxFields) {
       if (r.options.skip_unknown_fields) continue;
       return refuse(r, f.offset);
@@ -51,7 +74,7 @@ Error read_union(const Reader& r, const TypeDesc& t, const Node& n, void* out) n
   if (n.kind != zon::Kind::Record || n.count != 1) return refuse(r, n.offset);
   const Field& f = n.record()[0];
   const action::UnionDesc& u = *t.union_desc;
-  int i = action::find_variant(u, f.name);
+  int i = variant_index(u, f.name());
   if (i < 0) return refuse(r, f.offset);
   void* payload = u.emplace(out, static_cast<std::size_t>(i));
   return read_into(r, *u.variants[static_cast<std::size_t>(i)].type, f.value, payload);
@@ -105,7 +128,7 @@ Error read_into(const Reader& r, const TypeDesc& t, const Node& n, void* out) no
     case Kind::Enum: {
       Result<std::string_view> name = to_enum_name(n);
       if (!name) return refuse(r, n.offset);
-      std::optional<std::int64_t> v = action::enum_value(*t.enum_desc, *name);
+      std::optional<std::int64_t> v = option_value(*t.enum_desc, *name);
       if (!v || !action::write_enum(t, out, *v)) return refuse(r, n.offset);
       return Error::None;
     }
@@ -128,7 +151,7 @@ Error read_value(const Reader& r, const action::TypeDesc& t, const Node& node, v
 
 Result<std::int64_t> read_enum(const action::EnumDesc& desc, const Node& node) noexcept {
   if (node.kind != zon::Kind::Enum) return fail(Error::WrongType);
-  std::optional<std::int64_t> v = action::enum_value(desc, node.str());
+  std::optional<std::int64_t> v = option_value(desc, node.str());
   if (!v) return fail(Error::ParseZon);
   return *v;
 }

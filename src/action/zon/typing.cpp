@@ -143,6 +143,28 @@ locale_t c_locale() noexcept {
   return c;
 }
 
+// The value of an integer token too wide for 64 bits; false when it needs more than 128.
+bool wide_magnitude(const Node& n, u128& mag) noexcept {
+  const char* p = n.text;
+  const std::size_t len = n.count;
+  unsigned base = 10;
+  std::size_t i = 0;
+  if (len >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'o' || p[1] == 'b')) {
+    base = p[1] == 'x' ? 16 : p[1] == 'o' ? 8 : 2;
+    i = 2;
+  }
+  mag = 0;
+  for (; i < len; ++i) {
+    if (p[i] == '_') continue;
+    u128 next;
+    if (__builtin_mul_overflow(mag, static_cast<u128>(base), &next) ||
+        __builtin_add_overflow(next, static_cast<u128>(digit_value(p[i])), &next))
+      return false;
+    mag = next;
+  }
+  return true;
+}
+
 // A finite float literal rounded once to T, straight from its text.
 template <class T>
 Result<T> parse_float(const Node& n) noexcept {
@@ -176,8 +198,13 @@ template <class T>
 Result<T> to_float(const Node& n) noexcept {
   switch (n.kind) {
     case Kind::Int: {
-      if (n.huge) return n.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-      T v = static_cast<T>(n.magnitude);
+      T v;
+      if (!n.huge) {
+        v = static_cast<T>(n.mag);
+      } else {
+        u128 wide;
+        v = wide_magnitude(n, wide) ? static_cast<T>(wide) : std::numeric_limits<T>::infinity();
+      }
       return n.negative ? -v : v;
     }
     case Kind::Char:
@@ -204,9 +231,9 @@ Result<std::int64_t> to_integer(const Node& n, std::int64_t min, std::int64_t ma
   bool negative = false, huge = false;
   switch (n.kind) {
     case Kind::Int:
-      mag = n.magnitude;
+      if (n.huge) return fail(Error::ParseZon);  // no integer type is wider than 64 bits
+      mag = n.mag;
       negative = n.negative;
-      huge = n.huge;
       break;
     case Kind::Char:
       mag = n.code_point;

@@ -19,7 +19,7 @@ namespace keywren::zon {
 enum class Kind : std::uint8_t {
   Bool,
   Null,
-  Int,     // any size: `magnitude` with `negative`, or `huge` beyond 128 bits
+  Int,     // any size: `mag` with `negative`, or `huge` beyond 64 bits
   Float,   // `text` holds the number as written (without its sign), or inf / nan
   Char,    // `code_point`
   String,  // decoded bytes (single- or multi-line)
@@ -36,12 +36,12 @@ struct Field;
 struct Node {
   Kind kind = Kind::Null;
   bool negative = false;  // Int and Float
-  bool huge = false;      // Int that needs more than 128 bits
+  bool huge = false;      // Int beyond 64 bits: `text` holds its token as written
   FloatClass fclass = FloatClass::Finite;
   std::uint32_t offset = 0;  // byte offset of the value in the text
   std::uint32_t count = 0;   // bytes of `text`, or elements of `items` / `fields`
   union {
-    unsigned __int128 magnitude = 0;
+    std::uint64_t mag = 0;  // Int that is not huge
     bool boolean;
     std::uint32_t code_point;
     const char* text;
@@ -54,10 +54,14 @@ struct Node {
   std::span<const Field> record() const noexcept;
 };
 
+// Kept small: a file's tree is a few times the size of its text.
 struct Field {
-  std::string_view name;
   Node value;
+  const char* name_data = nullptr;
+  std::uint32_t name_size = 0;
   std::uint32_t offset = 0;  // of the field's name
+
+  std::string_view name() const noexcept { return {name_data, name_size}; }
 };
 
 inline std::span<const Field> Node::record() const noexcept { return {fields, count}; }
