@@ -27,8 +27,8 @@ Result<MidiMessage> read_midi_message_zon(const zon::Node& node) noexcept {
 Result<std::span<const Hotkey>> read_hotkeys_zon(std::string_view text, base::Arena& arena,
                                                  zon::Diagnostic* diag) noexcept {
   // The tree is only needed while typing: every text read from it is copied into `arena`.
-  // One chunk holds the tree of a usual file (it takes about twice the text).
-  base::Arena tree_arena(text.size() < (32u << 10) ? (64u << 10) : text.size() * 2);
+  // One chunk holds the tree of a usual file (it takes two to three times the text).
+  base::Arena tree_arena(text.size() < (24u << 10) ? (64u << 10) : text.size() * 3);
   Result<zon::Node> root = zon::parse(text, tree_arena, diag);
   if (!root) return fail(root.error());
   if (root->kind == zon::Kind::Empty) return std::span<const Hotkey>();
@@ -40,9 +40,12 @@ Result<std::span<const Hotkey>> read_hotkeys_zon(std::string_view text, base::Ar
   if (!entries) return fail(entries.error());
   const zon::Reader reader{arena, {}, diag};
   for (std::size_t i = 0; i < root->count; ++i) {
-    Result<Hotkey> entry = read_hotkey_zon(reader, root->items[i]);
-    if (!entry) return fail(entry.error() == Error::WrongType ? Error::ParseZon : entry.error());
-    (*entries)[i] = *entry;
+    const zon::Node& element = root->items[i];
+    if (element.kind != zon::Kind::Record && element.kind != zon::Kind::Empty) {
+      if (diag) diag->offset = element.offset;
+      return fail(Error::ParseZon);  // what the entry reader calls WrongType
+    }
+    if (Error e = zon::read_value(reader, hotkey_type(), element, &(*entries)[i]); e != Error::None) return fail(e);
   }
   return std::span<const Hotkey>(*entries);
 }
