@@ -285,8 +285,11 @@ TEST_F(UcsWindow, LanguageMenuSwitchesAndKeepsSearchAndSort) {
   EXPECT_EQ(column("catid"), english_ids);  // CatIDs are shared, so the same rows, same order
   std::size_t count = 0;
   const UcsRow* russian = ucs_rows_for_language(kRussian, &count);
-  for (std::size_t i = 0; i < count; ++i)
-    if (russian[i].catid == english_ids[0]) EXPECT_EQ(sim::table_cell(table, 0, "category"), russian[i].category);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (russian[i].catid == english_ids[0]) {
+      EXPECT_EQ(sim::table_cell(table, 0, "category"), russian[i].category);
+    }
+  }
 
   sim::click_button(flag);
   EXPECT_EQ(sim::last_popup_menu()->items[14]->state, platform::menu::State::On);
