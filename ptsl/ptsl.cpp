@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "base/stderr_lines.hpp"
+#include "base/utf8.hpp"
 #include "ptsl/command_id.hpp"
 #include "ptsl/send_raw.hpp"
-#include "ptsl/utf8.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ extern "C" std::uint8_t* ptsl_send(std::int32_t command_id, const std::uint8_t* 
   }
   const std::string_view text =
       body_len == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(body), body_len);
-  if (!ptsl_client::is_utf8(text)) return refuse(out_len, out_flag);
+  if (!base::is_utf8(text)) return refuse(out_len, out_flag);
 
   auto reply = ptsl_client::send_raw(command_id, text);
   if (!reply) {

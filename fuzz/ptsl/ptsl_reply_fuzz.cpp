@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/utf8.hpp"
 #include "ptsl/registration.hpp"
 #include "ptsl/session.hpp"
-#include "ptsl/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace keywren::ptsl_client;
+  using keywren::base::is_utf8;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   ::ptsl::Response response;

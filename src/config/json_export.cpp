@@ -2,6 +2,8 @@
 // (start, first item, next item, after a key).
 #include <cmath>
 
+#include "action/json/escape.hpp"
+#include "base/utf8.hpp"
 #include "config/export_numbers.hpp"
 #include "config/export_writer.hpp"
 
@@ -10,40 +12,6 @@ namespace {
 
 using action::Kind;
 using action::TypeDesc;
-
-// Well-formed UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
-bool is_utf8(std::string_view text) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (end - p < n) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (int i = 2; i < n; ++i)
-      if (p[i] < 0x80 || p[i] > 0xBF) return false;
-    p += n;
-  }
-  return true;
-}
 
 class JsonExport {
  public:
@@ -172,7 +140,7 @@ class JsonExport {
   // A text that is not UTF-8 cannot be a JSON string: it goes out as its byte values,
   // which the text rule reads back unchanged.
   Error text(std::string_view bytes) noexcept {
-    if (is_utf8(bytes)) return string(bytes);
+    if (base::is_utf8(bytes)) return string(bytes);
     if (Error e = open('['); e != Error::None) return e;
     for (unsigned char c : bytes) {
       char buf[detail::kNumberBufferSize];
@@ -189,31 +157,15 @@ class JsonExport {
     return scalar(detail::positional_text(static_cast<double>(v), buf));
   }
 
+  // Texts reach here as UTF-8 (see text()), names are ours: bytes from 0x80 up go out as
+  // they are.
   Error quoted(std::string_view text) noexcept {
-    static constexpr char kHex[] = "0123456789abcdef";
-    if (Error e = put("\""); e != Error::None) return e;
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
-      if (Error e = put(text.substr(run, i - run)); e != Error::None) return e;
-      run = i + 1;
-      char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-      std::string_view esc{u, 6};
-      switch (c) {
-        case '"': esc = "\\\""; break;
-        case '\\': esc = "\\\\"; break;
-        case '\b': esc = "\\b"; break;
-        case '\t': esc = "\\t"; break;
-        case '\n': esc = "\\n"; break;
-        case '\f': esc = "\\f"; break;
-        case '\r': esc = "\\r"; break;
-        default: break;
-      }
-      if (Error e = put(esc); e != Error::None) return e;
-    }
-    if (Error e = put(text.substr(run)); e != Error::None) return e;
-    return put("\"");
+    Error failed = Error::None;
+    json::write_quoted(text, json::NonUtf8::Copy, [&](std::string_view bytes) {
+      failed = put(bytes);
+      return failed == Error::None;
+    });
+    return failed;
   }
 
   const Output& out_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/utf8.hpp"
 #include "macos/platform_bridge/applications.h"
 #include "macos/platform_bridge/popup_menus.h"
 #include "ptsl/object_iterator.hpp"
@@ -150,24 +151,6 @@ std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at) noexcept {
   return v;
 }
 
-void put_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // A JSON string body with its escapes resolved; nothing when an escape is malformed.
 std::optional<std::string> unescape(std::string_view s) {
   std::string out;
@@ -201,7 +184,8 @@ std::optional<std::string> unescape(std::string_view s) {
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
           return std::nullopt;
         }
-        put_utf8(out, cp);
+        char buf[4];
+        out.append(buf, base::encode_utf8(cp, buf));
         break;
       }
       default: return std::nullopt;

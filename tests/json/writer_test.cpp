@@ -91,6 +91,35 @@ TEST(JsonWriter, EmptyRequestAndFailures) {
   EXPECT_EQ(open.finish(arena).error(), Error::Unexpected);
 }
 
+// The same writer over an arena and over a caller's buffer; Copy leaves bytes that are not
+// UTF-8 as they are, still escaping what would end the string.
+TEST(JsonWriter, ArenaAndCallerBuffersAndCopiedBytes) {
+  const std::string big(3000, 'x');
+  base::Arena arena(4096);
+  std::string_view kept;
+  {
+    Writer w(arena, NonUtf8::Copy);
+    w.begin_array().string("bad\xFF\"z").string(big).end_array();
+    ASSERT_EQ(w.error(), Error::None);
+    kept = w.text();
+  }
+  EXPECT_EQ(kept, "[\"bad\xFF\\\"z\",\"" + big + "\"]");  // still there after the writer
+
+  base::Arena small(4096, 4096);
+  Writer out_of_room(small);
+  out_of_room.string(big).string(big);
+  EXPECT_EQ(out_of_room.error(), Error::OutOfMemory);
+
+  char buffer[8];
+  Writer fits(buffer);
+  fits.begin_array().integer(12345).end_array();
+  EXPECT_EQ(fits.text(), "[12345]");
+  EXPECT_EQ(fits.text().data(), buffer);
+  Writer too_long(buffer);
+  too_long.begin_array().integer(1234567).end_array();  // nine bytes
+  EXPECT_EQ(too_long.error(), Error::OutOfMemory);
+}
+
 }  // namespace
 }  // namespace keywren::json
 

@@ -1,4 +1,4 @@
-// The pieces below the connection: ids, UTF-8, message bytes, reply mapping,
+// The pieces below the connection: ids, message bytes, reply mapping,
 // and the registration reply reader.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include "ptsl/command_id.hpp"
 #include "ptsl/registration.hpp"
 #include "ptsl/session.hpp"
-#include "ptsl/utf8.hpp"
 
 namespace keywren::ptsl_test {
 namespace {
@@ -22,33 +21,6 @@ TEST(CommandId, ValidSetHasItsGaps) {
   int count = 0;
   for (int id = -10; id < 300; ++id) count += is_command_id(id) ? 1 : 0;
   EXPECT_EQ(count, 153);
-}
-
-TEST(Utf8, StrictForms) {
-  struct Case {
-    const char* hex;  // "" is the empty text
-    bool valid;
-  } cases[] = {
-      {"", true},
-      {"7B 7D", true},
-      {"C3 A9", true},            // é
-      {"E2 82 AC", true},         // €
-      {"F0 9F 8E B5", true},      // U+1F3B5
-      {"F4 8F BF BF", true},      // U+10FFFF
-      {"FF", false},
-      {"80", false},              // stray continuation
-      {"C0 80", false},           // overlong NUL
-      {"C1 BF", false},           // overlong
-      {"E0 80 80", false},        // overlong
-      {"F0 80 80 80", false},     // overlong
-      {"ED A0 80", false},        // surrogate U+D800
-      {"ED BF BF", false},        // surrogate U+DFFF
-      {"F4 90 80 80", false},     // above U+10FFFF
-      {"F5 80 80 80", false},
-      {"E2 82", false},           // cut short
-      {"C3 28", false},           // bad continuation
-  };
-  for (const Case& c : cases) EXPECT_EQ(is_utf8(unhex(c.hex)), c.valid) << c.hex;
 }
 
 TEST(RequestBytes, RegistrationHeaderAndLaterCommands) {

@@ -56,6 +56,9 @@ TEST(RequestWriter, NestedRecordAndAbsentMembers) {
             R"({"zoom_settings":false,"window_configuration_index":-1,"venue_snapshot_name":"v"},)"
             R"("comments":"","color_index":-7})");
   EXPECT_EQ(*write_request(arena, record_type<MemoryLocation>(), MemoryLocation{}), "{}");
+
+  loc.reference = static_cast<MLReference>(999);  // outside the family: no name to send
+  EXPECT_EQ(write_request(arena, record_type<MemoryLocation>(), loc).error(), Error::WriteFailed);
 }
 
 TEST(RequestWriter, LongTextsGrowTheBufferAndRunningOutIsWriteFailed) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/utf8.hpp"
+
 namespace keywren::json {
 namespace {
 
@@ -45,33 +47,6 @@ inline const char* skip_plain(const char* p, const char* end) noexcept {
     ++p;
   }
   return p;
-}
-
-// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), 0 when malformed,
-// -1 when the input ends inside it.
-inline int utf8_sequence(const unsigned char* p, const unsigned char* end) noexcept {
-  const unsigned char c = p[0];
-  int n;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;       // overlong
-    else if (c == 0xED) hi = 0x9F;  // encoded surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;       // overlong
-    else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  for (int i = 1; i < n; ++i) {
-    if (p + i >= end) return -1;
-    const unsigned char b = p[i];
-    if (i == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
-  }
-  return n;
 }
 
 }  // namespace
@@ -339,8 +314,8 @@ inline Error TokenSource::scan_string(Token& out) noexcept {
     if (c == '"') break;
     if (c == '\\') return decode_escaped(content, p, out);
     if (c < 0x20) return failed(Error::SyntaxError);
-    const int n = utf8_sequence(reinterpret_cast<const unsigned char*>(p),
-                                reinterpret_cast<const unsigned char*>(end_));
+    const int n = base::utf8_sequence(reinterpret_cast<const unsigned char*>(p),
+                                      reinterpret_cast<const unsigned char*>(end_));
     if (n < 0) return failed(Error::UnexpectedEndOfInput);
     if (n == 0) return failed(Error::SyntaxError);
     p += n;
@@ -417,26 +392,7 @@ Error TokenSource::decode_escaped(const char* content, const char* p, Token& out
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
           char buf[4];
-          std::size_t n;
-          if (cp < 0x80) {
-            buf[0] = static_cast<char>(cp);
-            n = 1;
-          } else if (cp < 0x800) {
-            buf[0] = static_cast<char>(0xC0 | cp >> 6);
-            buf[1] = static_cast<char>(0x80 | (cp & 0x3F));
-            n = 2;
-          } else if (cp < 0x10000) {
-            buf[0] = static_cast<char>(0xE0 | cp >> 12);
-            buf[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            buf[2] = static_cast<char>(0x80 | (cp & 0x3F));
-            n = 3;
-          } else {
-            buf[0] = static_cast<char>(0xF0 | cp >> 18);
-            buf[1] = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-            buf[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            buf[3] = static_cast<char>(0x80 | (cp & 0x3F));
-            n = 4;
-          }
+          const std::size_t n = base::encode_utf8(cp, buf);
           if (Error e = append(buf, n); e != Error::None) return failed(e);
           continue;
         }
@@ -459,8 +415,8 @@ Error TokenSource::decode_escaped(const char* content, const char* p, Token& out
         ++p;
         continue;
       }
-      const int n = utf8_sequence(reinterpret_cast<const unsigned char*>(p),
-                                  reinterpret_cast<const unsigned char*>(end_));
+      const int n = base::utf8_sequence(reinterpret_cast<const unsigned char*>(p),
+                                        reinterpret_cast<const unsigned char*>(end_));
       if (n < 0) return failed(Error::UnexpectedEndOfInput);
       if (n == 0) return failed(Error::SyntaxError);
       p += n;
