@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/fd.hpp"
 #include "base/path.hpp"
 #include "platform/sim/desktop.hpp"
 
@@ -52,27 +53,19 @@ Result<std::string> path_of(std::string_view name) {
 Result<std::string> read(std::string_view name) {
   auto path = path_of(name);
   if (!path) return fail(path.error());
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return fail(error_from_errno(errno));
+  const base::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.valid()) return fail(error_from_errno(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(Error::AccessDenied);
-  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(Error::AccessDenied);
   std::string out;
   char buf[4096];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return fail(error_from_errno(err));
-    }
+    if (n < 0) return fail(error_from_errno(errno));
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return out;
 }
 
@@ -82,22 +75,23 @@ Result<void> write(std::string_view name, std::string_view value) {
   auto dir = folder();
   if (auto made = make_folder(*dir); !made) return made;
   std::string tmp = *path + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return fail(error_from_errno(errno));
-  ::fchmod(fd, 0600);  // whatever the file-creation mask
+  base::UniqueFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.valid()) return fail(error_from_errno(errno));
+  ::fchmod(fd.get(), 0600);  // whatever the file-creation mask
   std::size_t done = 0;
   while (done < value.size()) {
-    ssize_t n = ::write(fd, value.data() + done, value.size() - done);
+    ssize_t n = ::write(fd.get(), value.data() + done, value.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
-      ::close(fd);
+      fd.reset();
       ::unlink(tmp.c_str());
       return fail(error_from_errno(err));
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if (::fsync(fd.get()) != 0 || fd.close() != 0) {
+    fd.reset();
     ::unlink(tmp.c_str());
     return fail(Error::WriteFailed);
   }

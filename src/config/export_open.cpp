@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/fd.hpp"
 #include "config/config_files.hpp"
 #include "config/default_hotkeys.hpp"
 #include "config/export_writer.hpp"
@@ -18,13 +19,6 @@ extern char** environ;
 
 namespace keywren::config {
 namespace {
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // Collects the writer's small pieces and hands them to the file in large writes.
 class FileOutput {
@@ -93,30 +87,29 @@ Error export_config(bool json, const ConfigPaths& paths) noexcept {
 
   const std::lock_guard<std::mutex> serialized(export_lock());
   if (::mkdir(dir_path.text, 0777) != 0 && errno != EEXIST) return error_from_errno(errno);
-  Fd dir{::open(dir_path.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return error_from_errno(errno);
+  const base::UniqueFd dir(::open(dir_path.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return error_from_errno(errno);
 
   // Any entry of the plain name (a link is followed) sends the export to the other name.
   struct stat st;
-  Fd file;
-  if (::fstatat(dir.fd, plain, &st, 0) != 0) {
+  base::UniqueFd file;
+  if (::fstatat(dir.get(), plain, &st, 0) != 0) {
     // Exclusive: a file that appeared since the check (or a dangling link) is left alone.
-    file.fd = ::openat(dir.fd, plain, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (file.fd < 0 && errno != EEXIST) return error_from_errno(errno);
+    file.reset(::openat(dir.get(), plain, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!file.valid() && errno != EEXIST) return error_from_errno(errno);
   }
-  if (file.fd < 0) {
-    file.fd = ::openat(dir.fd, fallback, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (file.fd < 0) return error_from_errno(errno);
+  if (!file.valid()) {
+    file.reset(::openat(dir.get(), fallback, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file.valid()) return error_from_errno(errno);
   }
-  if (Error e = check_regular(file.fd); e != Error::None) return e;
+  if (Error e = check_regular(file.get()); e != Error::None) return e;
 
-  FileOutput out(file.fd);
+  FileOutput out(file.get());
   const Output o = out.output();
   Error e = json ? write_json_export(default_hotkeys(), o) : write_zon_export(default_hotkeys(), o);
   // After a failed write nothing more is written: the file keeps the text so far.
   if (e == Error::None) e = out.flush();
-  if (::close(file.fd) != 0 && e == Error::None) e = error_from_errno(errno);
-  file.fd = -1;
+  if (file.close() != 0 && e == Error::None) e = error_from_errno(errno);
   return e;
 }
 

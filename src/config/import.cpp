@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/fd.hpp"
 #include "base/path.hpp"
 #include "config/config_files.hpp"
 #include "config/default_hotkeys.hpp"
@@ -16,13 +17,6 @@
 
 namespace keywren::config {
 namespace {
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 struct HeapText {
   char* data = nullptr;
@@ -77,26 +71,25 @@ Result<ConfigPaths> make_config_paths(base::Arena& arena, std::string_view home)
 Result<std::span<const Hotkey>> import_config(base::Arena& arena, const ConfigPaths& paths) noexcept {
   const detail::PathBuffer dir_path(paths.dir);
   if (!dir_path.fits) return fail(Error::NameTooLong);
-  Fd dir{::open(dir_path.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return fail(error_from_errno(errno));
+  const base::UniqueFd dir(::open(dir_path.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return fail(error_from_errno(errno));
 
   // config.zon wins whenever its name resolves, whatever it is; config.json is then not tried.
   struct stat st;
-  const bool zon = ::fstatat(dir.fd, "config.zon", &st, 0) == 0;
+  const bool zon = ::fstatat(dir.get(), "config.zon", &st, 0) == 0;
   const char* name = zon ? "config.zon" : "config.json";
 
   // Non-blocking, so a FIFO of that name cannot stall the open; only regular files are read.
-  Fd file{::openat(dir.fd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) return fail(error_from_errno(errno));
-  if (::fstat(file.fd, &st) != 0) return fail(error_from_errno(errno));
+  base::UniqueFd file(::openat(dir.get(), name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return fail(error_from_errno(errno));
+  if (::fstat(file.get(), &st) != 0) return fail(error_from_errno(errno));
   if (S_ISDIR(st.st_mode)) return fail(Error::IsDir);
   if (!S_ISREG(st.st_mode)) return fail(Error::Unexpected);
   if (static_cast<std::uint64_t>(st.st_size) > kMaxConfigBytes) return fail(Error::FileTooBig);
 
   HeapText text;
-  if (Error e = read_whole(file.fd, static_cast<std::size_t>(st.st_size), text); e != Error::None) return fail(e);
-  ::close(file.fd);
-  file.fd = -1;
+  if (Error e = read_whole(file.get(), static_cast<std::size_t>(st.st_size), text); e != Error::None) return fail(e);
+  file.reset();
 
   if (zon) {
     // Every text the ZON reader keeps is copied, so the file text goes when this returns.
