@@ -6,6 +6,7 @@
 #include "protools/decimal.hpp"
 #include "ptsl/object_iterator.hpp"
 #include "ptsl/senders.hpp"
+#include "ptsl/timeline_selection.hpp"
 
 namespace keywren::protools::markers {
 
@@ -72,33 +73,16 @@ Result<void> execute(const Goto& g, base::Arena& arena) noexcept {
   ptsl::SetTimelineSelection req;
   switch (g.direction) {
     case action::GotoDirection::Next:
-      req.play_start_marker_time = *n;
-      req.in_time = g.select ? *in_text : *n;
-      req.out_time = *n;
-      req.pre_roll_start_time = req.in_time;
-      req.post_roll_stop_time = *n;
+      req = ptsl::timeline_selection(*n, g.select ? *in_text : *n, *n, ptsl::TLType::Samples);
       break;
     case action::GotoDirection::Prev:
-      req.play_start_marker_time = *p;
-      req.in_time = *p;
-      req.out_time = g.select ? *out_text : *p;
-      req.pre_roll_start_time = *p;
-      req.post_roll_stop_time = req.out_time;
+      req = ptsl::timeline_selection(*p, *p, g.select ? *out_text : *p, ptsl::TLType::Samples);
       break;
     case action::GotoDirection::Between:
     default:
-      req.play_start_marker_time = *p;
-      req.in_time = *p;
-      req.out_time = *n;
-      req.pre_roll_start_time = *p;
-      req.post_roll_stop_time = *n;
+      req = ptsl::timeline_selection(*p, *p, *n, ptsl::TLType::Samples);
       break;
   }
-  req.pre_roll_enabled = ptsl::TBool::False;
-  req.post_roll_enabled = ptsl::TBool::False;
-  req.update_video_to = ptsl::TUVideo::In;
-  req.propagate_to_satellites = ptsl::TBool::False;
-  req.location_type = ptsl::TLType::Samples;
   return ptsl::makeCmdNoRes(arena, req);
 }
 

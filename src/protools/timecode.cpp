@@ -9,6 +9,7 @@
 #include "base/stderr_lines.hpp"
 #include "protools/decimal.hpp"
 #include "ptsl/senders.hpp"
+#include "ptsl/timeline_selection.hpp"
 
 namespace keywren::protools::timecode {
 
@@ -134,18 +135,7 @@ Result<void> Selection::set(Selection selection, base::Arena& arena) noexcept {
                               start->data(), static_cast<int>(end->size()), end->data());
   if (n > 0) base::write_stderr(std::string_view(line, std::min(static_cast<std::size_t>(n), sizeof line - 1)));
 
-  ptsl::SetTimelineSelection req;
-  req.play_start_marker_time = *start;
-  req.in_time = *start;
-  req.out_time = *end;
-  req.pre_roll_start_time = *start;
-  req.post_roll_stop_time = *end;
-  req.pre_roll_enabled = ptsl::TBool::False;
-  req.post_roll_enabled = ptsl::TBool::False;
-  req.update_video_to = ptsl::TUVideo::In;
-  req.propagate_to_satellites = ptsl::TBool::False;
-  req.location_type = ptsl::TLType::TimeCode;
-  return ptsl::makeCmdNoRes(arena, req);
+  return ptsl::makeCmdNoRes(arena, ptsl::timeline_selection(*start, *start, *end, ptsl::TLType::TimeCode));
 }
 
 }  // namespace keywren::protools::timecode
