@@ -177,16 +177,9 @@ std::int32_t pid_of(const Element& element) {
 }
 
 AxResult<Value> copy_attribute(const Element& element, std::string_view name) {
-  Desktop& d = desktop();
-  std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success)
-    return std::unexpected(finish_hang(lock, err, hang));
-  std::vector<std::function<void()>> fired;
-  auto r = read_attr(element, name, fired);
-  lock.unlock();
-  run_all(fired);
-  return r;
+  auto one = copy_attributes(element, std::span(&name, 1));
+  if (!one) return std::unexpected(one.error());
+  return std::move(one->front());
 }
 
 AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,

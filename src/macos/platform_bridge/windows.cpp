@@ -65,6 +65,21 @@ bool wait(std::int32_t limit, std::int32_t step, Poll&& poll) {
   return false;
 }
 
+// Polls every 50 until what `present()` looks for has been seen and is gone. One never seen
+// counts as gone once the count passes `unseen_until` (never, when negative): it may have come
+// and gone between polls.
+template <class Present>
+bool wait_until_gone(std::int32_t limit, std::int32_t unseen_until, Present&& present) {
+  bool seen = false;
+  return wait(limit, 50, [&](std::int32_t count) {
+    if (present()) {
+      seen = true;
+      return false;
+    }
+    return seen || (unseen_until >= 0 && count > unseen_until);
+  });
+}
+
 }  // namespace
 
 bool findAndPressButton(const ax::Element& element, std::string_view title) {
@@ -214,16 +229,11 @@ extern "C" bool waitForDialogToClose(const char* bundle_id, int32_t limit) {
   try {
     auto t = win::target(bundle_id);
     if (!t) return false;
-    bool seen = false;
-    return win::wait(limit, 50, [&](std::int32_t) {
+    return win::wait_until_gone(limit, -1, [&] {
       bool dialog = false;
       for (auto& w : win::windows_of(t->app).value_or(std::vector<ax::Element>{}))
         if (ax::copy_string(w, "AXSubrole") == std::string_view("AXDialog")) dialog = true;
-      if (dialog) {
-        seen = true;
-        return false;
-      }
-      return seen;
+      return dialog;
     });
   } catch (...) {
     return false;
@@ -235,8 +245,8 @@ extern "C" bool waitForElementToClose(const char* bundle_id, const char* descrip
     auto t = win::target(bundle_id);
     if (!t) return false;
     const std::string part(arg(description_part));
-    bool seen = false;
-    return win::wait(limit, 50, [&](std::int32_t count) {
+    // Never seen: give it five polls.
+    return win::wait_until_gone(limit, 199, [&] {
       bool present = false;
       for (auto& w : win::windows_of(t->app).value_or(std::vector<ax::Element>{})) {
         for (auto& child : keywren::bridge::ax_common::children(w).value_or(std::vector<ax::Element>{})) {
@@ -244,12 +254,7 @@ extern "C" bool waitForElementToClose(const char* bundle_id, const char* descrip
           if (d && d->find(part) != std::string::npos) present = true;
         }
       }
-      if (present) {
-        seen = true;
-        return false;
-      }
-      // Never seen: it may have come and gone between polls; give it five polls.
-      return seen || count > 199;
+      return present;
     });
   } catch (...) {
     return false;
