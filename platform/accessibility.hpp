@@ -41,7 +41,8 @@ using Value = std::variant<std::monostate, std::string, bool, double, Point, Siz
 template <class T>
 using AxResult = std::expected<T, AxError>;
 
-// The application element of a process; null when no process has that id.
+// The application element of a process, a new reference at every call with the default
+// time-out; null when no process has that id.
 Element application_element(std::int32_t pid);
 
 // The system-wide element (used for the element at a position).
@@ -68,9 +69,10 @@ AxError perform_action(const Element& element, std::string_view action);
 // Sets an attribute ("AXMainWindow", "AXFocusedWindow", "AXValue", ...).
 AxError set_attribute(const Element& element, std::string_view name, const Value& value);
 
-// Bounds every later call on this element; on an application element it bounds the calls on
-// all its elements that have no time-out of their own; on the system-wide element it is the
-// global default. Seconds; 0 restores the default.
+// Bounds every later call on this element reference; on an application element it also bounds,
+// while that reference is held, the calls on the application's elements that have no time-out
+// of their own; on the system-wide element it is the global default. Seconds; 0 restores the
+// default.
 AxError set_messaging_timeout(const Element& element, float seconds);
 
 // The element at a screen position, asked of the system-wide element.

@@ -88,7 +88,9 @@ ax::Element find(const ax::Element& root, std::string_view identifier_or_title);
 void remove(const ax::Element& element);
 void set_value(const ax::Element& element, std::string_view attribute, ax::Value value);
 void fail_attribute(const ax::Element& element, std::string_view attribute, ax::AxError error);
-// The messaging time-out last set on the element (0: none).
+// The messaging time-out last set on the element (0: none); for an application element given
+// by add_app, unless set on it directly, the one last set on an application element that
+// application_element() made for it.
 float messaging_timeout(const ax::Element& element);
 // The Accessibility permission: without it every call fails with ApiDisabled and no tap can be made.
 void set_accessibility_trusted(bool trusted);

@@ -31,6 +31,18 @@ std::vector<Element> windows_of(const ax::Node& n) {
   return out;
 }
 
+// The node an element stands for: an application element stands for its application's root.
+const Element& target(const Element& e) { return e && e->handle_of ? e->handle_of : e; }
+
+// The shortest time-out set on an application element of the application that is still held
+// by someone: a call in progress bounds the calls on the elements it finds with it.
+float in_use_timeout(AppState& app) {
+  float t = 0;
+  for (auto& w : app.handles)
+    if (auto h = w.lock(); h && h->timeout > 0 && (t <= 0 || h->timeout < t)) t = h->timeout;
+  return t;
+}
+
 // Checks a call on an element (lock held). Returns the time-out to wait out when the
 // application hangs, in `hang_seconds`.
 AxError check(const Element& e, float& hang_seconds) {
@@ -38,13 +50,16 @@ AxError check(const Element& e, float& hang_seconds) {
   hang_seconds = 0;
   if (!d.trusted) return AxError::ApiDisabled;
   if (!e) return AxError::IllegalArgument;
-  if (!e->alive) return AxError::InvalidUIElement;
+  if (!target(e)->alive) return AxError::InvalidUIElement;
   if (e->system_wide) return AxError::Success;
   auto app = e->app.lock();
   if (!app || !app->running) return AxError::InvalidUIElement;
   if (app->hung) {
+    // An application element has only its own time-out; another element falls back on the
+    // application element in use, then on a time-out set on the root itself.
     float t = e->timeout;
-    if (t <= 0 && app->root) t = app->root->timeout;
+    if (t <= 0 && !e->handle_of) t = in_use_timeout(*app);
+    if (t <= 0 && !e->handle_of && app->root) t = app->root->timeout;
     if (t <= 0 && d.system_wide) t = d.system_wide->timeout;
     if (t <= 0) t = kDefaultTimeout;
     hang_seconds = t;
@@ -65,7 +80,7 @@ AxError finish_hang(std::unique_lock<std::recursive_mutex>& lock, AxError err, f
 // One attribute (lock held); also counts the read for on_reads watches.
 ax::AxResult<Value> read_attr(const Element& e, std::string_view name,
                               std::vector<std::function<void()>>& fired) {
-  ax::Node& n = *e;
+  ax::Node& n = *target(e);
   for (auto it = n.read_watches.lower_bound(name); it != n.read_watches.end() && it->first == name;) {
     if (--it->second.remaining <= 0) {
       fired.push_back(std::move(it->second.fn));
@@ -155,7 +170,15 @@ Element application_element(std::int32_t pid) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   auto app = running_app(pid);
-  return app ? app->root : nullptr;
+  if (!app || !app->root) return nullptr;
+  // A fresh reference at every call, with the default time-out, like the desktop's own.
+  auto handle = std::make_shared<Node>();
+  handle->app = app;
+  handle->pid = app->pid;
+  handle->handle_of = app->root;
+  std::erase_if(app->handles, [](auto& w) { return w.expired(); });
+  app->handles.push_back(handle);
+  return handle;
 }
 
 Element system_wide_element() {
@@ -204,9 +227,9 @@ AxResult<std::vector<std::string>> copy_action_names(const Element& element) {
   float hang;
   if (auto err = check(element, hang); err != AxError::Success)
     return std::unexpected(finish_hang(lock, err, hang));
-  if (auto f = element->failures.find("actions"); f != element->failures.end())
-    return std::unexpected(f->second);
-  return element->actions;
+  const Element& t = target(element);
+  if (auto f = t->failures.find("actions"); f != t->failures.end()) return std::unexpected(f->second);
+  return t->actions;
 }
 
 AxError perform_action(const Element& element, std::string_view action) {
@@ -214,13 +237,14 @@ AxError perform_action(const Element& element, std::string_view action) {
   std::unique_lock lock(d.mu);
   float hang;
   if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
-  if (std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end())
+  const Element& t = target(element);
+  if (std::find(t->actions.begin(), t->actions.end(), action) == t->actions.end())
     return AxError::ActionUnsupported;
-  d.performed.push_back({element->pid, std::string(action), text_attr(*element, "AXRole"),
-                         text_attr(*element, "AXTitle"), text_attr(*element, "AXIdentifier")});
+  d.performed.push_back({element->pid, std::string(action), text_attr(*t, "AXRole"), text_attr(*t, "AXTitle"),
+                         text_attr(*t, "AXIdentifier")});
   std::vector<std::function<void()>> now;
-  for (auto it = element->reactions.lower_bound(action);
-       it != element->reactions.end() && it->first == action; ++it) {
+  for (auto it = t->reactions.lower_bound(action);
+       it != t->reactions.end() && it->first == action; ++it) {
     if (it->second.delay_ms <= 0)
       now.push_back(it->second.fn);
     else
@@ -236,9 +260,10 @@ AxError set_attribute(const Element& element, std::string_view name, const Value
   std::unique_lock lock(d.mu);
   float hang;
   if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
-  if (auto f = element->failures.find(name); f != element->failures.end()) return f->second;
-  d.attributes_set.push_back({element->pid, std::string(name), text_attr(*element, "AXTitle")});
-  element->attrs[std::string(name)] = value;
+  const Element& t = target(element);
+  if (auto f = t->failures.find(name); f != t->failures.end()) return f->second;
+  d.attributes_set.push_back({element->pid, std::string(name), text_attr(*t, "AXTitle")});
+  t->attrs[std::string(name)] = value;
   return AxError::Success;
 }
 
@@ -246,8 +271,10 @@ AxError set_messaging_timeout(const Element& element, float seconds) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   if (!element || seconds < 0) return AxError::IllegalArgument;
-  if (!element->alive) return AxError::InvalidUIElement;
+  if (!target(element)->alive) return AxError::InvalidUIElement;
   element->timeout = seconds;
+  if (element->handle_of)
+    if (auto app = element->app.lock()) app->last_handle_timeout = seconds;
   return AxError::Success;
 }
 

@@ -261,6 +261,10 @@ void fail_attribute(const ax::Element& element, std::string_view attribute, ax::
 
 float messaging_timeout(const ax::Element& element) {
   std::lock_guard lock(desktop().mu);
+  // The program's application elements are references of their own: for the root, report
+  // what was last set on one of them.
+  if (auto app = element->app.lock(); app && app->root == element && element->timeout <= 0)
+    return app->last_handle_timeout;
   return element->timeout;
 }
 

@@ -45,6 +45,9 @@ struct Node {
   std::vector<std::string> actions;
   std::map<std::string, AxError, std::less<>> failures;
   float timeout = 0;
+  // Set on an application element made by application_element(): a reference of its own to
+  // this root, with its own messaging time-out; everything else is the root's.
+  Element handle_of;
   struct Reaction {
     std::int64_t delay_ms;
     std::function<void()> fn;
@@ -68,6 +71,10 @@ struct AppState {
   bool hung = false;
   bool started_before = false;  // a relaunch gets a new process id
   ax::Element root;
+  // The application elements handed out (each call makes a fresh one) and the time-out last
+  // set on any of them.
+  std::vector<std::weak_ptr<ax::Node>> handles;
+  float last_handle_timeout = 0;
 };
 
 struct tap::TapObject {

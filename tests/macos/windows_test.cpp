@@ -1,6 +1,9 @@
 // Windows, buttons, checkboxes and waits against the simulated desktop, in virtual time.
 #include "macos/platform_bridge/windows.h"
 
+#include "macos/platform_bridge/menu_bar.h"
+#include "macos/platform_bridge/popup_menus.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -228,6 +231,27 @@ TEST_F(Windows, MouseClickAtTheCursorWithoutMovingIt) {
     EXPECT_EQ(p.stream, ev::Stream::Hid);
   }
   EXPECT_EQ(ev::cursor_location(), (Point{300, 40}));
+}
+
+// Every call makes a fresh application element with the system's default time-out, so the
+// 0.3 s that a popup selection sets on its own element does not bound a later call.
+TEST_F(Windows, AnEarlierShortTimeOutDoesNotCarryToTheNextCall) {
+  sim::add_window(app_, "Edit: Session");
+  sim::set_hung(ax::pid_of(app_), true);
+  const char* path[] = {"Clear...", nullptr};
+  auto elapsed = [](auto&& call) {
+    const auto start = now();
+    call();
+    return now() - start;
+  };
+  EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
+            300);
+  EXPECT_EQ(elapsed([] { EXPECT_FALSE(focusWindow(kBundle, "Edit")); }), 6000) << "one AXWindows read, default time-out";
+  const char* menu[] = {"Options", "Loop Playback", nullptr};
+  EXPECT_EQ(elapsed([&] { EXPECT_FALSE(menu_item_checked_for_app(kBundle, menu)); }), 6000)
+      << "the menu walk's application element keeps the default";
+  EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
+            300);
 }
 
 }  // namespace
