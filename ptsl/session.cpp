@@ -2,8 +2,11 @@
 
 #include <grpcpp/client_context.h>
 #include <grpcpp/create_channel.h>
+#include <grpcpp/impl/rpc_method.h>
 #include <grpcpp/security/credentials.h>
+#include <grpcpp/support/byte_buffer.h>
 #include <grpcpp/support/channel_arguments.h>
+#include <grpcpp/support/sync_stream.h>
 
 #include <google/protobuf/unknown_field_set.h>
 
@@ -72,6 +75,29 @@ std::string wait_ready(grpc::Channel& channel, Clock::time_point deadline) {
   }
 }
 
+// The service's one method. It is unary, but it is called the way a server-streaming method
+// is: the reply's first message is the answer and any further ones are read and dropped,
+// where a unary call would wait for the end of the call that never comes.
+constexpr char kSendGrpcRequest[] = "/ptsl.PTSL/SendGrpcRequest";
+
+// One call: the reply's first message, undecoded, or why there is none.
+Outcome<grpc::ByteBuffer> call(grpc::Channel& channel, const ::ptsl::Request& request, Clock::time_point deadline) {
+  grpc::ClientContext context;
+  context.set_deadline(deadline);
+  const grpc::internal::RpcMethod method(kSendGrpcRequest, grpc::internal::RpcMethod::SERVER_STREAMING);
+  std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader(
+      grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(&channel, method, &context, request));
+  grpc::ByteBuffer first;
+  const bool got = reader->Read(&first);
+  if (got) {
+    for (grpc::ByteBuffer further; reader->Read(&further);) further.Clear();
+  }
+  const grpc::Status status = reader->Finish();
+  if (!status.ok()) return std::unexpected(status_failure(status));
+  if (!got) return std::unexpected(Failure{"status Internal: the reply holds no message"});
+  return first;
+}
+
 int first_declared(const google::protobuf::UnknownFieldSet& unknown, int last_declared) {
   for (int i = 0; i < unknown.field_count(); ++i) {
     const int number = unknown.field(i).number();
@@ -115,11 +141,16 @@ Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_vi
     return std::unexpected(Failure{"status Unknown: Service was not ready: " + why});
   }
   const ::ptsl::Request request = make_request(command, session.session_id, body);
+  auto message = call(*session.channel, request, deadline);
+  if (!message) return std::unexpected(std::move(message.error()));
+  std::vector<grpc::Slice> slices;
+  std::string bytes;
+  const bool whole = message->Dump(&slices).ok();
+  for (const grpc::Slice& slice : slices) bytes.append(reinterpret_cast<const char*>(slice.begin()), slice.size());
   ::ptsl::Response response;
-  grpc::ClientContext context;
-  context.set_deadline(deadline);
-  grpc::Status status = session.client->SendGrpcRequest(&context, request, &response);
-  if (!status.ok()) return std::unexpected(status_failure(status));
+  if (!whole || !response.ParseFromString(bytes)) {
+    return std::unexpected(Failure{"status Internal: failed to decode reply"});
+  }
   if (int field = misplaced_field(response); field != 0) {
     return std::unexpected(Failure{"status Internal: failed to decode reply: field " +
                                    std::to_string(field) + " has the wrong wire type"});
@@ -134,7 +165,6 @@ Outcome<std::unique_ptr<Session>> connect(const Endpoint& endpoint) {
   if (std::string why = wait_ready(*session->channel, deadline); !why.empty()) {
     return std::unexpected(Failure{"cannot connect to " + endpoint.target + ": " + why});
   }
-  session->client = ::ptsl::PTSL::NewStub(session->channel);
 
   auto reply = send_inner(*session, kRegisterConnection, kRegistrationJson, deadline);
   if (!reply) return std::unexpected(std::move(reply.error()));

@@ -118,7 +118,7 @@ std::vector<FailureRow> failure_rows() {
   return {
       {"grpc status", Reply::grpc_error(13, "boom"), "status Internal: boom"},
       {"message then error status", message_then_error, "status FailedPrecondition: late"},
-      {"no message", Reply::no_message(), "status "},  // gRPC names the code
+      {"no message", Reply::no_message(), "status Internal"},
       {"never answers", Reply::hang(), "status DeadlineExceeded"},
       {"connection closed", Reply::close_connection(), "status Unavailable"},
       {"status as bytes", Reply::bytes(unhex("0A 03 1A 01 03")), "status Internal: failed to decode reply: field 3"},
@@ -192,6 +192,9 @@ TEST_F(ClientTest, RepliesMapToTextAndFlag) {
       {"no header", Reply::headerless("B", "EH"), "EH", 1},
       {"empty message", Reply::bytes(""), "{}", 1},
       {"unknown fields", Reply::bytes(unhex("0A 04 18 03 48 01 12 01 31 20 05")), "1", 0},
+      // Only the first message is decoded; the rest are read and dropped, whatever they hold.
+      {"further messages", Reply{.body_json = "[1]", .further = {daw_sim::encode_response(Reply::ok("[2]")), "\xFF"}},
+       "[1]", 0},
   };
   std::int32_t command = 100;
   for (const MappingRow& row : rows) {

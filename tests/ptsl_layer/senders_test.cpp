@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "daw_fixture.hpp"
+#include "ptsl/object_iterator.hpp"
 #include "ptsl/senders.hpp"
 
 namespace keywren::ptsl_layer_test {
@@ -177,6 +178,18 @@ TEST_F(DawTest, ScannedRepliesAreCopiesAndRefusalsAreSendFailed) {
 
   sim->stop();
   EXPECT_EQ(send_for_scan(arena, 69, "{}").error(), Error::SendFailed);
+}
+
+// The simulator's own track list marks the selected track as the DAW does, by its state's name.
+TEST_F(DawTest, DefaultTrackListNamesTheSelectionState) {
+  auto r = send_for_scan(arena, 3, kListAllTracksRequest);
+  ASSERT_TRUE(r);
+  std::vector<std::string> selected;
+  auto it = json::ObjectIterator::init(*r, "track_list");
+  while (it.next()) {
+    if (it.getString("is_selected") == "TAState_Set") selected.emplace_back(it.getString("name").value_or("-"));
+  }
+  EXPECT_EQ(selected, std::vector<std::string>{"Dialog 1"});
 }
 
 TEST_F(DawTest, RequestThatCannotBeWrittenIsNotSent) {

@@ -97,8 +97,8 @@ Reply plausible_reply(const Request& request, const std::string& new_session_id)
   switch (request.command) {
     case 70: return Reply::ok(R"({"session_id":")" + new_session_id + R"("})");
     case 3:
-      return Reply::ok(R"({"track_list":[{"name":"Dialog 1","is_selected":true},)"
-                       R"({"name":"Music","is_selected":false}],"pagination_response":{"total":2}})");
+      return Reply::ok(R"({"track_list":[{"name":"Dialog 1","is_selected":"TAState_Set"},)"
+                       R"({"name":"Music","is_selected":"TAState_None"}],"pagination_response":{"total":2}})");
     case 7: return Reply::ok(R"({"fade_preset_name":"Default"})");
     case 38:
       return Reply::ok(R"({"current_setting":"STCRate_Fps25","possible_settings":["STCRate_Fps24","STCRate_Fps25"]})");
@@ -223,6 +223,20 @@ class Call : public grpc::ServerGenericBidiReactor {
     act(reply);
   }
 
+  void OnWriteDone(bool ok) override {
+    std::lock_guard lock(guard_->mu);
+    if (!ok) {
+      Finish(grpc::Status(grpc::StatusCode::CANCELLED, "cancelled"));
+      return;
+    }
+    out_ = from_bytes(further_[next_further_++]);
+    if (next_further_ == further_.size()) {
+      StartWriteAndFinish(&out_, grpc::WriteOptions(), grpc::Status::OK);
+    } else {
+      StartWrite(&out_);
+    }
+  }
+
   void OnCancel() override {
     end(grpc::Status(grpc::StatusCode::CANCELLED, "cancelled"));
   }
@@ -264,6 +278,15 @@ class Call : public grpc::ServerGenericBidiReactor {
       case Reply::Kind::Message:
       case Reply::Kind::Raw: {
         std::string bytes = encode_response(reply);
+        if (!reply.further.empty()) {
+          // The first message now, the others from OnWriteDone, the last with the status.
+          guard_->done = true;
+          if (counted_) state_->call_ended();
+          further_ = reply.further;
+          out_ = from_bytes(bytes);
+          StartWrite(&out_);
+          return;
+        }
         finish(grpc::Status::OK, &bytes);
         return;
       }
@@ -291,6 +314,8 @@ class Call : public grpc::ServerGenericBidiReactor {
   std::shared_ptr<Guard> guard_;
   grpc::ByteBuffer in_, out_;
   bool counted_ = false;
+  std::vector<std::string> further_;  // messages after the first, and the next to write
+  std::size_t next_further_ = 0;
 };
 
 class Service : public grpc::CallbackGenericService {

@@ -33,6 +33,7 @@ struct Reply {
   std::string grpc_message;
   bool with_message = false;
   std::chrono::milliseconds delay{0};  // before answering
+  std::vector<std::string> further;    // Message/Raw: more messages (raw bytes) after the first
 
   static Reply ok(std::string body, std::int32_t status = 3);
   static Reply refuse(std::string error_json, std::int32_t status = 1);

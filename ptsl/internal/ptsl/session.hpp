@@ -34,9 +34,9 @@ struct Endpoint {
   std::chrono::milliseconds command_deadline;
 };
 
+// Every command of the session goes over `channel` (its own connection).
 struct Session {
   std::shared_ptr<grpc::Channel> channel;
-  std::unique_ptr<::ptsl::PTSL::Stub> client;
   std::string session_id;
 };
 
