@@ -98,6 +98,79 @@ Outcome<grpc::ByteBuffer> call(grpc::Channel& channel, const ::ptsl::Request& re
   return first;
 }
 
+// The other decode rule stock protobuf does not enforce: a varint value past 64 bits (its
+// tenth byte above 1) is an error, where protobuf drops the high bits. Walks the reply, its
+// header and groups; anything else malformed is left for protobuf to refuse.
+class VarintCheck {
+ public:
+  explicit VarintCheck(std::string_view bytes)
+      : p_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(p_ + bytes.size()) {}
+
+  bool overflows() { return walk(true, 0, 0) == Scan::Overflow; }
+
+ private:
+  enum class Scan { Ok, Overflow, Stop };
+
+  Scan varint(std::uint64_t& value) {
+    value = 0;
+    for (int i = 0; i < 10; ++i) {
+      if (p_ == end_) return Scan::Stop;
+      const unsigned char b = *p_++;
+      if (i == 9 && b > 1) return Scan::Overflow;
+      value |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
+      if ((b & 0x80) == 0) return Scan::Ok;
+    }
+    return Scan::Stop;
+  }
+
+  bool skip(std::uint64_t n) {
+    if (n > static_cast<std::uint64_t>(end_ - p_)) return false;
+    p_ += n;
+    return true;
+  }
+
+  // Fields up to the end, or up to the end of group `group` (0: none). At the top, field 1
+  // is the header.
+  Scan walk(bool top, std::uint64_t group, int depth) {
+    if (depth > 100) return Scan::Stop;
+    while (p_ != end_) {
+      std::uint64_t key = 0, value = 0;
+      if (Scan s = varint(key); s != Scan::Ok) return s;
+      const std::uint64_t field = key >> 3;
+      switch (key & 7) {
+        case 0:
+          if (Scan s = varint(value); s != Scan::Ok) return s;
+          break;
+        case 1:
+          if (!skip(8)) return Scan::Stop;
+          break;
+        case 5:
+          if (!skip(4)) return Scan::Stop;
+          break;
+        case 2: {
+          if (Scan s = varint(value); s != Scan::Ok) return s;
+          if (value > static_cast<std::uint64_t>(end_ - p_)) return Scan::Stop;
+          if (top && field == 1) {
+            VarintCheck header(std::string_view(reinterpret_cast<const char*>(p_), value));
+            if (Scan s = header.walk(false, 0, depth + 1); s != Scan::Ok) return s;
+          }
+          p_ += value;
+          break;
+        }
+        case 3:
+          if (Scan s = walk(false, field, depth + 1); s != Scan::Ok) return s;
+          break;
+        case 4: return group != 0 && field == group ? Scan::Ok : Scan::Stop;
+        default: return Scan::Stop;
+      }
+    }
+    return group == 0 ? Scan::Ok : Scan::Stop;
+  }
+
+  const unsigned char* p_;
+  const unsigned char* end_;
+};
+
 int first_declared(const google::protobuf::UnknownFieldSet& unknown, int last_declared) {
   for (int i = 0; i < unknown.field_count(); ++i) {
     const int number = unknown.field(i).number();
@@ -128,6 +201,18 @@ int misplaced_field(const ::ptsl::Response& response) {
   return request;
 }
 
+Outcome<::ptsl::Response> decode_response(std::string_view bytes) {
+  ::ptsl::Response response;
+  if (VarintCheck(bytes).overflows() || !response.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    return std::unexpected(Failure{"status Internal: failed to decode reply"});
+  }
+  if (int field = misplaced_field(response); field != 0) {
+    return std::unexpected(Failure{"status Internal: failed to decode reply: field " + std::to_string(field) +
+                                   " has the wrong wire type"});
+  }
+  return response;
+}
+
 Reply map_response(const ::ptsl::Response& response) {
   const bool ok = response.has_header() &&
                   (response.header().status() == 3 || response.header().status() == 6);
@@ -144,18 +229,12 @@ Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_vi
   auto message = call(*session.channel, request, deadline);
   if (!message) return std::unexpected(std::move(message.error()));
   std::vector<grpc::Slice> slices;
+  if (!message->Dump(&slices).ok()) return std::unexpected(Failure{"status Internal: failed to decode reply"});
   std::string bytes;
-  const bool whole = message->Dump(&slices).ok();
   for (const grpc::Slice& slice : slices) bytes.append(reinterpret_cast<const char*>(slice.begin()), slice.size());
-  ::ptsl::Response response;
-  if (!whole || !response.ParseFromString(bytes)) {
-    return std::unexpected(Failure{"status Internal: failed to decode reply"});
-  }
-  if (int field = misplaced_field(response); field != 0) {
-    return std::unexpected(Failure{"status Internal: failed to decode reply: field " +
-                                   std::to_string(field) + " has the wrong wire type"});
-  }
-  return map_response(response);
+  auto response = decode_response(bytes);
+  if (!response) return std::unexpected(std::move(response.error()));
+  return map_response(*response);
 }
 
 Outcome<std::unique_ptr<Session>> connect(const Endpoint& endpoint) {

@@ -1,4 +1,4 @@
-// Reply bytes from the DAW: the message decoding with our wire-type rule and the
+// Reply bytes from the DAW: the message decoding with our own rules and the
 // reply mapping, and the same bytes as a registration reply for the session-id reader.
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using keywren::base::is_utf8;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  ::ptsl::Response response;
-  if (response.ParseFromArray(data, static_cast<int>(size)) && misplaced_field(response) == 0) {
-    const Reply reply = map_response(response);
+  if (auto response = decode_response(bytes)) {
+    const Reply reply = map_response(*response);
     if (reply.text.empty() || !is_utf8(reply.text)) std::abort();  // empty maps to "{}"
   }
 

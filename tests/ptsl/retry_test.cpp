@@ -125,6 +125,10 @@ std::vector<FailureRow> failure_rows() {
       {"body as varint", Reply::bytes(unhex("0A 02 18 03 10 05")), "status Internal: failed to decode reply: field 2"},
       {"invalid UTF-8 in unused error", Reply::bytes(unhex("0A 02 18 03 12 01 31 1A 01 FF")), "status "},
       {"4 MiB + 1", Reply::ok(std::string(too_big, 'a')), "status ResourceExhausted"},
+      {"varint past 64 bits", Reply::bytes(unhex("0A 0D 18 03 20 FF FF FF FF FF FF FF FF FF 02 12 01 31")),
+       "status Internal: failed to decode reply"},
+      {"varint past 64 bits in a group", Reply::bytes(unhex("0A 02 18 03 2B 08 80 80 80 80 80 80 80 80 80 7F 2C")),
+       "status Internal: failed to decode reply"},
   };
 }
 
@@ -192,6 +196,8 @@ TEST_F(ClientTest, RepliesMapToTextAndFlag) {
       {"no header", Reply::headerless("B", "EH"), "EH", 1},
       {"empty message", Reply::bytes(""), "{}", 1},
       {"unknown fields", Reply::bytes(unhex("0A 04 18 03 48 01 12 01 31 20 05")), "1", 0},
+      {"ten-byte varint within 64 bits", Reply::bytes(unhex("0A 0D 18 03 20 FF FF FF FF FF FF FF FF FF 01 12 01 31")),
+       "1", 0},
       // Only the first message is decoded; the rest are read and dropped, whatever they hold.
       {"further messages", Reply{.body_json = "[1]", .further = {daw_sim::encode_response(Reply::ok("[2]")), "\xFF"}},
        "[1]", 0},

@@ -42,7 +42,14 @@ struct Decoded {
 Decoded decode(const std::string& hex_bytes) {
   ::ptsl::Response response;
   bool parsed = response.ParseFromString(unhex(hex_bytes));
-  return {parsed, parsed ? misplaced_field(response) : 0, map_response(response)};
+  Decoded d{parsed, parsed ? misplaced_field(response) : 0, map_response(response)};
+  // The client's decoding agrees: it fails exactly where protobuf or the wire-type rule does.
+  auto decoded = decode_response(unhex(hex_bytes));
+  EXPECT_EQ(decoded.has_value(), parsed && d.misplaced == 0);
+  if (decoded) {
+    EXPECT_EQ(map_response(*decoded).text, d.reply.text);
+  }
+  return d;
 }
 
 TEST(ResponseBytes, DecodeAndMap) {
@@ -83,6 +90,24 @@ TEST(ResponseBytes, DecodeAndMap) {
     if (c.misplaced != 0) continue;
     EXPECT_EQ(d.reply.text, c.text);
     EXPECT_EQ(d.reply.is_error, c.is_error);
+  }
+}
+
+// Varints past 64 bits, which protobuf takes by dropping the high bits, fail the decoding.
+TEST(ResponseBytes, VarintsPast64BitsFail) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0A 0D 18 03 20 FF FF FF FF FF FF FF FF FF 01 12 01 31", true},   // ten bytes, within 64 bits
+      {"0A 0D 18 03 20 FF FF FF FF FF FF FF FF FF 02 12 01 31", false},  // header field
+      {"0A 02 18 03 20 80 80 80 80 80 80 80 80 80 7F", false},            // unknown field of Response
+      {"0A 02 18 03 2B 08 80 80 80 80 80 80 80 80 80 7F 2C", false},      // inside an unknown group
+      {"0A 02 18 03 2A 0A 80 80 80 80 80 80 80 80 80 7F", true},          // bytes of an unknown field: not read
+  };
+  for (const auto& [bytes, ok] : cases) {
+    auto decoded = decode_response(unhex(bytes));
+    EXPECT_EQ(decoded.has_value(), ok) << bytes;
+    if (!decoded) {
+      EXPECT_EQ(decoded.error().message, "status Internal: failed to decode reply");
+    }
   }
 }
 

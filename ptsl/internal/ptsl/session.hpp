@@ -51,6 +51,10 @@ Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_vi
 // with another wire type is kept as unknown. Returns that field's number, or 0.
 int misplaced_field(const ::ptsl::Response& response);
 
+// One reply message's bytes by our decoding rules: protobuf's, and also a declared field with
+// another wire type (misplaced_field) and a varint value past 64 bits are errors.
+Outcome<::ptsl::Response> decode_response(std::string_view bytes);
+
 // Request and reply mapping, shared with the simulator's tests.
 ::ptsl::Request make_request(std::int32_t command, std::string_view session_id, std::string_view body);
 Reply map_response(const ::ptsl::Response& response);
