@@ -219,7 +219,7 @@ TEST(Notation, IntegersOfAnySize) {
 }
 
 TEST(Notation, Floats) {
-  auto f32 = [](const char* text) {
+  auto f32 = [](const std::string& text) {
     Parsed p(text);
     EXPECT_TRUE(p.node.has_value()) << text;
     return p.node ? to_f32(*p.node) : fail(p.node.error());
@@ -237,7 +237,11 @@ TEST(Notation, Floats) {
   Result<float> nz = f32("-0.0");
   EXPECT_EQ(*nz, 0.0f);
   EXPECT_TRUE(std::signbit(*nz));
-  EXPECT_EQ(*f32("0.1"), 0.1f);  // rounded once, from the text
+  EXPECT_EQ(*f32("0.1"), 0.1f);
+  // Held at 128 bits first, then rounded to the field: 1 + 2^-24 + 2^-120 is 1 + 2^-24 at
+  // 128 bits, halfway between two floats, so it rounds to the even one.
+  EXPECT_EQ(*f32("0x1.000001" + std::string(23, '0') + "1p0"), 1.0f);
+  EXPECT_EQ(*f32("0x1.000001" + std::string(20, '0') + "1p0"), 1.0f + 0x1p-23f);
   EXPECT_EQ(*f32("16777217"), 16777216.0f);
 }
 
@@ -263,6 +267,15 @@ TEST(Notation, FloatsAsIntegers) {
   EXPECT_EQ(as_u32("0x8p-3").value(), 1);
   EXPECT_EQ(as_u32("0x1000000000000000000000000000000000p-120").value(), 4096);
   EXPECT_EQ(as_u32("1000000000000000000000000000000000000000000e-40").value(), 100);
+  // A float is held at 128 bits before typing: a fraction too small for that precision is
+  // gone, and so is a value below its smallest step.
+  EXPECT_EQ(as_u32("0.99999999999999999999999999999999999999").value(), 1);
+  EXPECT_EQ(as_u32("64.00000000000000000000000000000000001").value(), 64);
+  EXPECT_EQ(as_u32("64.0000000000000000000000000000001").error(), Error::ParseZon);
+  EXPECT_EQ(as_u32("1e-5000").value(), 0);
+  EXPECT_EQ(as_u32("-1e-5000").value(), 0);
+  EXPECT_EQ(as_u32("0x1p-16496").value(), 0);
+  EXPECT_EQ(as_u32("0x1p-16494").error(), Error::ParseZon);
 }
 
 struct TextCase {

@@ -7,6 +7,9 @@
 #include <new>
 #include <string>
 
+// libquadmath's reader of 128-bit floats (its header ships with GCC only).
+extern "C" __float128 strtoflt128(const char* text, char** end);
+
 namespace keywren::zon {
 namespace {
 
@@ -15,126 +18,6 @@ using u128 = unsigned __int128;
 int digit_value(char c) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
   return (c | 0x20) - 'a' + 10;
-}
-
-// The exact value of a finite float literal, when it is a whole number.
-// `huge` when it needs more than 128 bits. The text passed the parser's checks.
-bool float_whole(const Node& n, u128& mag, bool& huge) noexcept {
-  const char* p = n.text;
-  const std::size_t len = n.count;
-  const bool hex = len >= 2 && p[0] == '0' && p[1] == 'x';
-  std::size_t i = hex ? 2 : 0;
-
-  // Mantissa digits: where they are, how many follow the point, which is the
-  // first and the last that is not zero.
-  std::size_t digits = 0, frac = 0;
-  std::size_t first_nz = SIZE_MAX, last_nz = SIZE_MAX;
-  bool in_frac = false;
-  std::size_t mant_begin = i;
-  for (; i < len; ++i) {
-    char c = p[i];
-    if (c == '_') continue;
-    if (c == '.') {
-      in_frac = true;
-      continue;
-    }
-    if ((!hex && (c == 'e' || c == 'E')) || (hex && (c == 'p' || c == 'P'))) break;
-    if (digit_value(c) != 0) {
-      if (first_nz == SIZE_MAX) first_nz = digits;
-      last_nz = digits;
-    }
-    ++digits;
-    if (in_frac) ++frac;
-  }
-  std::size_t mant_end = i;
-  long long exp = 0;
-  if (i < len) {
-    ++i;
-    bool neg = false;
-    if (p[i] == '+' || p[i] == '-') neg = p[i++] == '-';
-    for (; i < len; ++i) {
-      if (p[i] == '_') continue;
-      if (exp < 1000000000) exp = exp * 10 + (p[i] - '0');
-    }
-    if (neg) exp = -exp;
-  }
-  huge = false;
-  mag = 0;
-  if (first_nz == SIZE_MAX) return true;  // zero
-
-  const long long trailing = static_cast<long long>(digits - 1 - last_nz);
-  const long long sig = static_cast<long long>(last_nz - first_nz + 1);
-  // The value is D * base^scale, D the significant digits (its last one not zero).
-  const long long scale = hex ? exp - 4 * static_cast<long long>(frac) + 4 * trailing
-                              : exp - static_cast<long long>(frac) + trailing;
-
-  // Walks the significant digits in order.
-  auto for_digits = [&](auto&& fn) {
-    std::size_t k = 0;
-    for (std::size_t j = mant_begin; j < mant_end; ++j) {
-      char c = p[j];
-      if (c == '_' || c == '.') continue;
-      if (k >= first_nz && k <= last_nz) fn(digit_value(c), k == last_nz);
-      ++k;
-    }
-  };
-
-  if (!hex) {
-    if (scale < 0) return false;  // D does not end in 0, so no power of ten divides it
-    if (sig + scale > 39) {
-      huge = true;
-      return true;
-    }
-    bool over = false;
-    const u128 max = ~static_cast<u128>(0);
-    for_digits([&](int d, bool) {
-      if (mag > (max - static_cast<unsigned>(d)) / 10) over = true;
-      else mag = mag * 10 + static_cast<unsigned>(d);
-    });
-    for (long long k = 0; k < scale && !over; ++k) {
-      if (mag > max / 10) over = true;
-      else mag *= 10;
-    }
-    if (over) {
-      huge = true;
-      mag = 0;
-    }
-    return true;
-  }
-
-  int last_digit = 0, first_digit = 0;
-  {
-    std::size_t k = 0;
-    for (std::size_t j = mant_begin; j < mant_end; ++j) {
-      char c = p[j];
-      if (c == '_' || c == '.') continue;
-      if (k == first_nz) first_digit = digit_value(c);
-      if (k == last_nz) last_digit = digit_value(c);
-      ++k;
-    }
-  }
-  const int tz = __builtin_ctz(static_cast<unsigned>(last_digit));
-  if (scale + tz < 0) return false;
-  const long long top_bits = 32 - __builtin_clz(static_cast<unsigned>(first_digit));
-  const long long bits = 4 * (sig - 1) + top_bits + scale;
-  if (bits > 128) {
-    huge = true;
-    return true;
-  }
-  if (scale >= 0) {
-    for_digits([&](int d, bool) { mag = (mag << 4) | static_cast<unsigned>(d); });
-    mag <<= scale;
-  } else {
-    // Here -3 <= scale < 0: only the last digit loses its low (zero) bits.
-    const int s = static_cast<int>(-scale);
-    for_digits([&](int d, bool last) {
-      if (last)
-        mag = (mag << (4 - s)) | static_cast<unsigned>(d >> s);
-      else
-        mag = (mag << 4) | static_cast<unsigned>(d);
-    });
-  }
-  return true;
 }
 
 // The C locale, so that a process locale with another decimal point changes nothing.
@@ -165,9 +48,10 @@ bool wide_magnitude(const Node& n, u128& mag) noexcept {
   return true;
 }
 
-// A finite float literal rounded once to T, straight from its text.
-template <class T>
-Result<T> parse_float(const Node& n) noexcept {
+// A finite float literal as the notation holds it: its value rounded once to 128 bits.
+// Both typings start from this value: a float field rounds it again to its width, an
+// integer field takes it when it is whole.
+Result<__float128> float_value(const Node& n) noexcept {
   char small[128];
   std::string big;
   char* buf = small;
@@ -184,12 +68,10 @@ Result<T> parse_float(const Node& n) noexcept {
     if (n.text[i] != '_') buf[k++] = n.text[i];
   buf[k] = '\0';
   char* end = nullptr;
-  T v;
   const locale_t c = c_locale();
-  if constexpr (sizeof(T) == sizeof(float))
-    v = c ? strtof_l(buf, &end, c) : std::strtof(buf, &end);
-  else
-    v = c ? strtod_l(buf, &end, c) : std::strtod(buf, &end);
+  const locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+  const __float128 v = strtoflt128(buf, &end);
+  if (c) uselocale(previous);
   if (end != buf + k) return fail(Error::ParseZon);
   return n.negative ? -v : v;
 }
@@ -213,7 +95,11 @@ Result<T> to_float(const Node& n) noexcept {
       if (n.fclass == FloatClass::Nan) return std::numeric_limits<T>::quiet_NaN();
       if (n.fclass == FloatClass::Inf)
         return n.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-      return parse_float<T>(n);
+      {
+        Result<__float128> v = float_value(n);
+        if (!v) return fail(v.error());
+        return static_cast<T>(*v);
+      }
     default:
       return fail(Error::ParseZon);
   }
@@ -228,7 +114,7 @@ Result<bool> to_bool(const Node& n) noexcept {
 
 Result<std::int64_t> to_integer(const Node& n, std::int64_t min, std::int64_t max) noexcept {
   u128 mag;
-  bool negative = false, huge = false;
+  bool negative = false;
   switch (n.kind) {
     case Kind::Int:
       if (n.huge) return fail(Error::ParseZon);  // no integer type is wider than 64 bits
@@ -238,15 +124,22 @@ Result<std::int64_t> to_integer(const Node& n, std::int64_t min, std::int64_t ma
     case Kind::Char:
       mag = n.code_point;
       break;
-    case Kind::Float:
+    case Kind::Float: {
       if (n.fclass != FloatClass::Finite) return fail(Error::ParseZon);
-      if (!float_whole(n, mag, huge)) return fail(Error::ParseZon);
-      negative = n.negative;
+      Result<__float128> v = float_value(n);
+      if (!v) return fail(v.error());
+      // No integer type is wider than 64 bits; inside that range a whole value converts exactly.
+      const __float128 limit = 18446744073709551616.0;  // 2^64
+      if (!(*v > -limit && *v < limit)) return fail(Error::ParseZon);
+      const auto whole = static_cast<__int128>(*v);
+      if (static_cast<__float128>(whole) != *v) return fail(Error::ParseZon);
+      negative = whole < 0;
+      mag = static_cast<u128>(negative ? -whole : whole);
       break;
+    }
     default:
       return fail(Error::ParseZon);
   }
-  if (huge) return fail(Error::ParseZon);
   if (negative) {
     if (mag == 0) return 0;  // -0.0
     const u128 limit = min < 0 ? static_cast<u128>(-(min + 1)) + 1 : 0;
