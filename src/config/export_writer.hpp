@@ -10,6 +10,7 @@
 //
 // The writers allocate nothing and hand each piece of text to an Output as soon as it is
 // made; the first failed write ends the writing.
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct Output {
   Error (*write)(void* context, std::string_view bytes) noexcept = nullptr;
 
   Error put(std::string_view bytes) const noexcept { return write(context, bytes); }
+  // A line feed and 4 spaces per level, the indentation both writers use.
+  Error newline_indent(std::size_t levels) const noexcept;
 };
 
 // Appends to a string (tests, benchmarks); OutOfMemory when the string cannot grow.

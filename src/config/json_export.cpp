@@ -75,16 +75,7 @@ class JsonExport {
 
   Error put(std::string_view bytes) noexcept { return out_.put(bytes); }
 
-  Error newline_indent() noexcept {
-    static constexpr std::string_view kSpaces = "                                                                ";
-    if (Error e = put("\n"); e != Error::None) return e;
-    for (std::size_t need = 4 * static_cast<std::size_t>(depth_); need > 0;) {
-      const std::size_t n = need < kSpaces.size() ? need : kSpaces.size();
-      if (Error e = put(kSpaces.substr(0, n)); e != Error::None) return e;
-      need -= n;
-    }
-    return Error::None;
-  }
+  Error newline_indent() noexcept { return out_.newline_indent(depth_); }
 
   // What comes before a value or a key, by position.
   Error before() noexcept {
