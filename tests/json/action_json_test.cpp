@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "action/schema.hpp"
 
 namespace keywren::action {
 namespace {
@@ -350,6 +355,153 @@ TEST(JsonActionReader, ValueInsideALargerDocument) {
   EXPECT_TRUE(std::get<Ucs>(*b).minimal);
   EXPECT_EQ(src.next()->kind, json::TokenKind::ArrayEnd);
   EXPECT_EQ(src.next()->kind, json::TokenKind::End);
+}
+
+// The schema text and the reader agree, read from the text a client sees: every variant and
+// option it lists reads, a field marked required is exactly one whose absence is MissingField,
+// and a name it does not list is refused.
+struct SchemaNode {
+  std::string kind;
+  struct Member {
+    std::string name;
+    bool required = false;
+    std::unique_ptr<SchemaNode> schema;
+  };
+  std::vector<Member> members;       // union variants or struct fields
+  std::vector<std::string> options;  // enum
+  std::unique_ptr<SchemaNode> element;  // array
+};
+
+// Reads the schema's own subset of JSON, in its fixed key order.
+class SchemaParser {
+ public:
+  explicit SchemaParser(std::string_view text) : src_(text) {}
+
+  std::unique_ptr<SchemaNode> node() {
+    auto n = std::make_unique<SchemaNode>();
+    expect(json::TokenKind::ObjectBegin);
+    key("kind");
+    n->kind = string();
+    if (n->kind == "union" || n->kind == "struct") {
+      key(n->kind == "union" ? "variants" : "fields");
+      expect(json::TokenKind::ArrayBegin);
+      while (src_.peek().value() != json::TokenKind::ArrayEnd) {
+        SchemaNode::Member m;
+        expect(json::TokenKind::ObjectBegin);
+        key("name");
+        m.name = string();
+        if (n->kind == "struct") {
+          key("required");
+          m.required = src_.next().value().kind == json::TokenKind::True;
+        }
+        key("schema");
+        m.schema = node();
+        expect(json::TokenKind::ObjectEnd);
+        n->members.push_back(std::move(m));
+      }
+      expect(json::TokenKind::ArrayEnd);
+    } else if (n->kind == "enum") {
+      key("options");
+      expect(json::TokenKind::ArrayBegin);
+      while (src_.peek().value() != json::TokenKind::ArrayEnd) n->options.push_back(string());
+      expect(json::TokenKind::ArrayEnd);
+    } else if (n->kind == "array") {
+      key("schema");
+      n->element = node();
+    }
+    expect(json::TokenKind::ObjectEnd);
+    return n;
+  }
+  bool at_end() { return src_.next().value().kind == json::TokenKind::End; }
+
+ private:
+  void expect(json::TokenKind k) { EXPECT_EQ(src_.next().value().kind, k); }
+  std::string string() {
+    const json::Token t = src_.next().value();
+    EXPECT_EQ(t.kind, json::TokenKind::String);
+    return std::string(t.text);
+  }
+  void key(std::string_view name) { EXPECT_EQ(string(), name); }
+  json::TokenSource src_;
+};
+
+// A value of the node's kind that the reader must take.
+std::string sample(const SchemaNode& n) {
+  if (n.kind == "string") return "\"x\"";
+  if (n.kind == "int") return "7";
+  if (n.kind == "float") return "0.5";
+  if (n.kind == "bool") return "true";
+  if (n.kind == "enum") return "\"" + n.options.front() + "\"";
+  if (n.kind == "array") return "[" + sample(*n.element) + "]";
+  return "{}";
+}
+
+std::string object(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string s = "{";
+  for (const auto& [k, v] : members) s += (s.size() > 1 ? ",\"" : "\"") + k + "\":" + v;
+  return s + "}";
+}
+
+// `wrap` turns a payload into the whole action text along the path of variants.
+void check_schema_node(const SchemaNode& n, const std::function<std::string(std::string)>& wrap,
+                       std::size_t& structs, std::size_t& options) {
+  const auto expect_read = [](const std::string& text, std::string_view want) {
+    base::Arena arena;
+    auto got = read_action_json(text, arena, kConfig);
+    EXPECT_EQ(got ? std::string("ok") : std::string(error_name(got.error())), want) << text;
+  };
+  if (n.kind == "union") {
+    for (const auto& v : n.members)
+      check_schema_node(*v.schema, [&](std::string payload) { return wrap(object({{v.name, payload}})); }, structs,
+                        options);
+    expect_read(wrap(object({{"not_listed", "{}"}})), "UnknownField");
+    return;
+  }
+  if (n.kind == "enum") {  // an enum payload
+    for (const std::string& o : n.options) expect_read(wrap("\"" + o + "\""), "ok");
+    options += n.options.size();
+    return;
+  }
+  ASSERT_EQ(n.kind, "struct");
+  ++structs;
+  std::vector<std::pair<std::string, std::string>> required;
+  for (const auto& f : n.members)
+    if (f.required) required.emplace_back(f.name, sample(*f.schema));
+  expect_read(wrap(object(required)), "ok");  // every field left out takes its default
+  for (std::size_t i = 0; i < required.size(); ++i) {
+    auto fewer = required;
+    fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+    expect_read(wrap(object(fewer)), "MissingField");
+  }
+  for (const auto& f : n.members) {
+    if (f.required) continue;
+    auto more = required;
+    more.emplace_back(f.name, sample(*f.schema));
+    expect_read(wrap(object(more)), "ok");
+  }
+  for (const auto& f : n.members) {
+    if (f.schema->kind != "enum") continue;
+    for (const std::string& o : f.schema->options) {
+      auto with = required;
+      std::erase_if(with, [&](const auto& m) { return m.first == f.name; });
+      with.emplace_back(f.name, "\"" + o + "\"");
+      expect_read(wrap(object(with)), "ok");
+    }
+    options += f.schema->options.size();
+  }
+  auto extra = required;
+  extra.emplace_back("not_listed", "1");
+  expect_read(wrap(object(extra)), "UnknownField");
+}
+
+TEST(JsonActionReader, ReadsExactlyWhatTheSchemaTextDescribes) {
+  SchemaParser parser(action_schema());
+  const auto root = parser.node();
+  EXPECT_TRUE(parser.at_end());
+  std::size_t structs = 0, options = 0;
+  check_schema_node(*root, [](std::string payload) { return payload; }, structs, options);
+  EXPECT_EQ(structs, 38u);
+  EXPECT_EQ(options, 925u);
 }
 
 TEST(JsonActionReader, OutOfMemory) {
