@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "client_fixture.hpp"
+#include "ptsl/session.hpp"
 
 namespace keywren::ptsl_test {
 namespace {
@@ -259,6 +260,19 @@ TEST_F(ClientTest, DawRestartsBetweenCommands) {
   EXPECT_EQ(sim->requests().back().session_id, "sim-2");
   EXPECT_TRUE(hooks::has_session());
   for (const std::string& line : lines) EXPECT_TRUE(line.starts_with(kReconnect)) << line;
+}
+
+// A session whose connection is gone: nothing is sent, and the failure says why.
+TEST_F(ClientTest, ChannelThatCannotBecomeReadyIsStatusUnknown) {
+  auto session = ptsl_client::connect({sim->target(), 2000ms, 2000ms});
+  ASSERT_TRUE(session) << session.error().message;
+  sim->stop();
+  const auto deadline = ptsl_client::Clock::now() + 2000ms;
+  (*session)->channel->WaitForStateChange(GRPC_CHANNEL_READY, deadline);  // the close is noticed
+  auto reply = ptsl_client::send_inner(**session, kCmd, "{}", deadline);
+  ASSERT_FALSE(reply);
+  EXPECT_TRUE(reply.error().message.starts_with("status Unknown: Service was not ready: ")) << reply.error().message;
+  EXPECT_TRUE(sim->requests_of(kCmd).empty());
 }
 
 TEST_F(ClientTest, DawThatNeverAnswersRunsIntoTheDeadline) {
