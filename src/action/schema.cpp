@@ -1,73 +1,58 @@
 #include "action/schema.hpp"
 
+#include <new>
+
 #include "action/action.hpp"
+#include "action/json/writer.hpp"
 
 namespace keywren::action {
 namespace {
 
-// Every variant, field and option name is letters, digits and '_', so no escaping is needed.
-void put_name(std::string_view name, std::string& out) {
-  out += '"';
-  out += name;
-  out += '"';
+void schema_node(json::Writer& w, const TypeDesc& type) {
+  switch (type.kind) {
+    case Kind::Union:
+      w.begin_object().member("kind", "union").key("variants").begin_array();
+      for (const VariantDesc& v : type.union_desc->variants) {
+        w.begin_object().member("name", v.name).key("schema");
+        schema_node(w, *v.type);
+        w.end_object();
+      }
+      w.end_array().end_object();
+      return;
+    case Kind::Record:
+      w.begin_object().member("kind", "struct").key("fields").begin_array();
+      for (const FieldDesc& f : type.record->fields) {
+        w.begin_object().member("name", f.name).member("required", f.required).key("schema");
+        schema_node(w, *f.type);
+        w.end_object();
+      }
+      w.end_array().end_object();
+      return;
+    case Kind::Enum:
+      w.begin_object().member("kind", "enum").key("options").begin_array();
+      for (const EnumValue& v : type.enum_desc->values) w.string(v.name);
+      w.end_array().end_object();
+      return;
+    case Kind::List:
+      w.begin_object().member("kind", "array").key("schema");
+      schema_node(w, *type.inner);
+      w.end_object();
+      return;
+    case Kind::Optional: schema_node(w, *type.inner); return;
+    case Kind::Int: w.begin_object().member("kind", "int").end_object(); return;
+    case Kind::Float: w.begin_object().member("kind", "float").end_object(); return;
+    case Kind::Bool: w.begin_object().member("kind", "bool").end_object(); return;
+    case Kind::Text: w.begin_object().member("kind", "string").end_object(); return;
+  }
 }
 
 }  // namespace
 
 void write_schema_node(const TypeDesc& type, std::string& out) {
-  switch (type.kind) {
-    case Kind::Union: {
-      out += R"({"kind":"union","variants":[)";
-      bool first = true;
-      for (const VariantDesc& v : type.union_desc->variants) {
-        if (!first) out += ',';
-        first = false;
-        out += R"({"name":)";
-        put_name(v.name, out);
-        out += R"(,"schema":)";
-        write_schema_node(*v.type, out);
-        out += '}';
-      }
-      out += "]}";
-      return;
-    }
-    case Kind::Record: {
-      out += R"({"kind":"struct","fields":[)";
-      bool first = true;
-      for (const FieldDesc& f : type.record->fields) {
-        if (!first) out += ',';
-        first = false;
-        out += R"({"name":)";
-        put_name(f.name, out);
-        out += f.required ? R"(,"required":true,"schema":)" : R"(,"required":false,"schema":)";
-        write_schema_node(*f.type, out);
-        out += '}';
-      }
-      out += "]}";
-      return;
-    }
-    case Kind::Enum: {
-      out += R"({"kind":"enum","options":[)";
-      bool first = true;
-      for (const EnumValue& v : type.enum_desc->values) {
-        if (!first) out += ',';
-        first = false;
-        put_name(v.name, out);
-      }
-      out += "]}";
-      return;
-    }
-    case Kind::List:
-      out += R"({"kind":"array","schema":)";
-      write_schema_node(*type.inner, out);
-      out += '}';
-      return;
-    case Kind::Optional: write_schema_node(*type.inner, out); return;
-    case Kind::Int: out += R"({"kind":"int"})"; return;
-    case Kind::Float: out += R"({"kind":"float"})"; return;
-    case Kind::Bool: out += R"({"kind":"bool"})"; return;
-    case Kind::Text: out += R"({"kind":"string"})"; return;
-  }
+  json::Writer w;
+  schema_node(w, type);
+  if (w.error() != Error::None) throw std::bad_alloc();  // as the string itself would
+  out += w.text();
 }
 
 std::string_view action_schema() noexcept {
