@@ -2,7 +2,8 @@
 // Besides memory faults it checks what must hold for any text:
 //   - a text the configuration's options accept, the socket's accept too, with an equal action;
 //   - an accepted text is well-formed JSON end to end for the token source alone;
-//   - the action written back out reads again, and writing that gives the same text.
+//   - the action written back out reads again, and writing that gives the same text, on the
+//     heap and in an arena alike.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     json::Writer twice;
     json::write_value(twice, action::action_type(), &*again);
     if (twice.text() != once.text()) std::abort();
+    // Written into an arena, the same bytes (unless the arena ran out).
+    json::Writer in_arena(arena);
+    json::write_value(in_arena, action::action_type(), &*again);
+    if (in_arena.error() == Error::None && in_arena.text() != once.text()) std::abort();
   }
   return 0;
 }
