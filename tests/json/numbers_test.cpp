@@ -49,7 +49,7 @@ TEST(JsonNumbers, IntegerRule) {
       {"0007", 0, 255, 7, Error::None},
       {"99999999999999999999999", 0, 255, 0, Error::Overflow},
       {"99999999999999999999999x", 0, 255, 0, Error::InvalidCharacter},
-      // float texts: whole values only, range decided on the digits
+      // float texts: whole values only, read at quadruple precision
       {"-0", 0, 255, 0, Error::None},
       {"64.0", 0, 255, 64, Error::None},
       {"6.4e1", 0, 255, 64, Error::None},
@@ -62,6 +62,11 @@ TEST(JsonNumbers, IntegerRule) {
       {"2500.5", kI32Min, kI32Max, 0, Error::InvalidNumber},
       {"1e-400", 0, 255, 0, Error::InvalidNumber},       // no rounding to zero
       {"1.00000000000000000001", 0, 255, 0, Error::InvalidNumber},  // no rounding to one
+      {"64.00000000000000000000000001", 0, 255, 0, Error::InvalidNumber},  // within 128-bit precision
+      {"7.000000000000000000000000000000000000001", 0, 255, 7, Error::None},  // beyond it: rounds to 7
+      {"-1e-5000", 0, 255, 0, Error::None},                                 // below it: rounds to zero
+      {"4294967295.99999999999999999999999999999", 0, 4294967295LL, 0, Error::Overflow},  // rounds to 2^32
+      {"4294967294.9999999999", 0, 4294967295LL, 0, Error::InvalidNumber},
       {"0e99999999999999999999", 0, 255, 0, Error::None},
       {"0.000e-5000", 0, 255, 0, Error::None},
       {"1e400", 0, 255, 0, Error::Overflow},

@@ -7,6 +7,9 @@
 #include <limits>
 #include <system_error>
 
+// libquadmath's reader of 128-bit floats (its header ships with GCC only).
+extern "C" __float128 strtoflt128(const char* text, char** end);
+
 namespace keywren::json {
 namespace {
 
@@ -15,10 +18,6 @@ constexpr std::int64_t kExpClamp = std::int64_t{1} << 40;  // far beyond any flo
 inline bool is_dec(char c) noexcept { return c >= '0' && c <= '9'; }
 inline bool is_hex(char c) noexcept {
   return is_dec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-inline int hex_digit(char c) noexcept {
-  if (is_dec(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
 }
 
 bool equals_lower(std::string_view text, std::string_view word) noexcept {
@@ -138,39 +137,13 @@ Error take_float_apart(std::string_view t, FloatText& f, Buffer& digits) noexcep
   return Error::None;
 }
 
-// Whole-number magnitude of a finite float text, decided on its digits.
-// InvalidNumber when not whole, Overflow when above 2^64 - 1.
-Result<std::uint64_t> whole_magnitude(const FloatText& f, const Buffer& d) noexcept {
-  std::size_t first = 0;
-  while (first < d.size() && d[first] == '0') ++first;
-  if (first == d.size()) return std::uint64_t{0};
-  std::size_t last = d.size() - 1;
-  while (d[last] == '0') --last;
-  const std::int64_t k = static_cast<std::int64_t>(f.int_digits);
-  unsigned __int128 m = 0;
-  if (!f.hex) {
-    // value = d[first..last] * 10^e
-    const std::int64_t e = f.exponent + (k - 1 - static_cast<std::int64_t>(last));
-    if (e < 0) return fail(Error::InvalidNumber);
-    const std::int64_t digits = static_cast<std::int64_t>(last - first + 1) + e;
-    if (digits > 20) return fail(Error::Overflow);
-    for (std::size_t i = first; i <= last; ++i) m = m * 10 + static_cast<unsigned>(d[i] - '0');
-    for (std::int64_t i = 0; i < e; ++i) m *= 10;
-  } else {
-    // value = d[first..last] * 2^e
-    const int low = hex_digit(d[last]);
-    const int tz = __builtin_ctz(static_cast<unsigned>(low));
-    const std::int64_t e = f.exponent + 4 * (k - 1 - static_cast<std::int64_t>(last)) + tz;
-    if (e < 0) return fail(Error::InvalidNumber);
-    const int lead_bits = 32 - __builtin_clz(static_cast<unsigned>(hex_digit(d[first])));
-    const std::int64_t bits = 4 * static_cast<std::int64_t>(last - first) + lead_bits - tz + e;
-    if (bits > 64) return fail(Error::Overflow);
-    for (std::size_t i = first; i <= last; ++i) m = m << 4 | static_cast<unsigned>(hex_digit(d[i]));
-    m >>= tz;
-    m <<= e;
-  }
-  if (m > std::numeric_limits<std::uint64_t>::max()) return fail(Error::Overflow);
-  return static_cast<std::uint64_t>(m);
+// The value of a valid float text at quadruple precision, as the integer rule reads it.
+__float128 quad_value(std::string_view t, Buffer& clean) noexcept {
+  for (char c : t)
+    if (c != '_') clean.push(c);
+  clean.push('\0');
+  char* end = nullptr;
+  return strtoflt128(clean.begin(), &end);
 }
 
 struct Signed {
@@ -186,9 +159,18 @@ Result<Signed> read_integer_text(std::string_view t) noexcept {
     if (Error e = take_float_apart(t, f, digits); e != Error::None) return fail(e);
     if (f.cls == FloatText::Class::Nan) return fail(Error::InvalidNumber);
     if (f.cls == FloatText::Class::Inf) return fail(Error::Overflow);
-    auto m = whole_magnitude(f, digits);
-    if (!m) return fail(m.error());
-    return Signed{f.negative, *m};
+    Buffer clean;
+    if (!clean.reserve(t.size() + 1)) return fail(Error::OutOfMemory);
+    const __float128 v = quad_value(t, clean);
+    const __float128 magnitude = v < 0 ? -v : v;
+    // Below 2^112 a quadruple-precision value may hold a fraction; from there on it is whole.
+    const __float128 whole_from = static_cast<__float128>(static_cast<unsigned __int128>(1) << 112);
+    if (magnitude < whole_from &&
+        static_cast<__float128>(static_cast<unsigned __int128>(magnitude)) != magnitude)
+      return fail(Error::InvalidNumber);
+    if (magnitude > static_cast<__float128>(std::numeric_limits<std::uint64_t>::max()))
+      return fail(Error::Overflow);
+    return Signed{f.negative, static_cast<std::uint64_t>(magnitude)};
   }
   std::size_t i = 0;
   bool negative = false;

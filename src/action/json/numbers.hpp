@@ -4,8 +4,9 @@
 //
 // Integers: a text that is exactly "-0" or holds '.', 'e' or 'E' is a float text and must
 // be a whole number in range (7.0 and 7e0 give 7; 2.5 is InvalidNumber; 1e3 for a u8 is
-// Overflow). Whether it is whole and in range is decided from the digits themselves, never
-// through a binary float, so 1e-400 is not whole and 1.00000000000000000001 is not 1.
+// Overflow). It is read at quadruple precision, as the ZON notation reads its floats: 1e-400
+// and 1.00000000000000000001 are not whole, while 1e-5000 rounds to 0 and a fraction beyond
+// that precision (7.000...0001 with 40 digits) rounds away.
 // Any other text is a decimal integer: one optional sign, digits, '_' between digits
 // (never first or last); a malformed text is InvalidCharacter, a value out of range
 // Overflow ("-00" is 0; "-5" for an unsigned field is Overflow).
