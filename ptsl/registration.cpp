@@ -43,6 +43,23 @@ class Reader {
     return true;
   }
 
+  // After a member or an element: a comma (another follows) or `close` (the container ends,
+  // `closed` is set).
+  bool after_item(char close, bool& closed) {
+    skip_blanks();
+    if (at_end()) return fail("unexpected end of input");
+    if (peek() == ',') {
+      ++pos_;
+      return true;
+    }
+    if (peek() == close) {
+      ++pos_;
+      closed = true;
+      return true;
+    }
+    return fail(close == '}' ? "expected ',' or '}'" : "expected ',' or ']'");
+  }
+
   // `top`: the value is the whole document, so its members may hold the id.
   bool value(int depth, bool top) {
     if (depth > kMaxDepth) return fail("nested too deeply");
@@ -85,17 +102,9 @@ class Reader {
         if (top && key == "session_id") session_id_.reset();
         if (!value(depth + 1, false)) return false;
       }
-      skip_blanks();
-      if (at_end()) return fail("unexpected end of input");
-      if (peek() == ',') {
-        ++pos_;
-        continue;
-      }
-      if (peek() == '}') {
-        ++pos_;
-        return true;
-      }
-      return fail("expected ',' or '}'");
+      bool closed = false;
+      if (!after_item('}', closed)) return false;
+      if (closed) return true;
     }
   }
 
@@ -109,17 +118,9 @@ class Reader {
     for (;;) {
       skip_blanks();
       if (!value(depth + 1, false)) return false;
-      skip_blanks();
-      if (at_end()) return fail("unexpected end of input");
-      if (peek() == ',') {
-        ++pos_;
-        continue;
-      }
-      if (peek() == ']') {
-        ++pos_;
-        return true;
-      }
-      return fail("expected ',' or ']'");
+      bool closed = false;
+      if (!after_item(']', closed)) return false;
+      if (closed) return true;
     }
   }
 
