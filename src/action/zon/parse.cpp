@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "action/zon/zon.hpp"
+#include "base/utf8.hpp"
 
 namespace keywren::zon {
 namespace {
@@ -119,29 +120,6 @@ constexpr auto kPunctuation = [] {
   t['-'] = Tok::Minus;
   return t;
 }();
-
-std::size_t utf8_encode(std::uint32_t cp, char* out) noexcept {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
-}
 
 class Parser {
  public:
@@ -290,36 +268,6 @@ class Parser {
     return true;
   }
 
-  // One UTF-8 sequence at s_[i]; its length, 0 when it is not well formed.
-  std::uint32_t utf8_length(std::uint32_t i, std::uint32_t& cp) const noexcept {
-    unsigned char c = s_[i];
-    std::uint32_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return 0;
-    }
-    if (i + len > n_) return 0;
-    for (std::uint32_t k = 1; k < len; ++k) {
-      unsigned char b = s_[i + k];
-      if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    return len;
-  }
-
   // The next token; one read too far can be handed back with unlex(). Punctuation and
   // names, most of the tokens of a file, are taken here; the rest goes to scan().
   bool lex(Token& t) noexcept {
@@ -397,10 +345,9 @@ class Parser {
           if (is_control(b) || b == '\'') return refuse(i);
           ++i;
         } else {
-          std::uint32_t cp;
-          std::uint32_t len = utf8_length(i, cp);
-          if (len == 0) return refuse(i);
-          i += len;
+          const int len = base::utf8_sequence(s_ + i, s_ + n_);
+          if (len <= 0) return refuse(i);
+          i += static_cast<std::uint32_t>(len);
         }
         if (i >= n_ || s_[i] != '\'') return refuse(t.start);
         t.end = i + 1;
@@ -487,7 +434,7 @@ class Parser {
       if (is_byte)
         buf[len++] = static_cast<char>(v);
       else
-        len += utf8_encode(v, buf + len);
+        len += base::encode_utf8(v, buf + len);
     }
     buf[len] = '\0';
     out = {buf, len};
@@ -594,7 +541,10 @@ class Parser {
     } else if (s_[i] < 0x80) {
       cp = s_[i];
     } else {
-      utf8_length(i, cp);
+      // The lexer let only a well-formed sequence through.
+      const int len = base::utf8_sequence(s_ + i, s_ + n_);
+      cp = s_[i] & (0x7Fu >> len);
+      for (int k = 1; k < len; ++k) cp = cp << 6 | (s_[i + k] & 0x3Fu);
     }
     out.kind = Kind::Char;
     out.offset = t.start;
