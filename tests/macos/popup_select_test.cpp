@@ -33,10 +33,10 @@ class PopupSelect : public AxDesktop {
   ax::Element add_trigger(const std::string& id, std::optional<std::string> value = std::nullopt,
                           std::optional<Point> position = Point{100, 200}, std::optional<Size> size = Size{40, 20},
                           bool offers_show_menu = false) {
-    sim::ElementSpec spec{.role = "AXPopUpButton", .identifier = id, .position = position, .size = size};
-    if (offers_show_menu) spec.actions = {"AXPress", "AXShowMenu"};
-    if (value) spec.value = ax::Value{*value};
-    return sim::add_child(window_, spec);
+    sim::ElementSpec def{.role = "AXPopUpButton", .identifier = id, .position = position, .size = size};
+    if (offers_show_menu) def.actions = {"AXPress", "AXShowMenu"};
+    if (value) def.value = ax::Value{*value};
+    return sim::add_child(window_, def);
   }
   bool select(const char* id, std::vector<const char*> titles, int mode = 0, int timeout = 2000,
               const char* value = nullptr, const char* bundle = kBundle) {

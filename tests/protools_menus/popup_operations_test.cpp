@@ -132,9 +132,9 @@ class EditWindow : public ::testing::Test {
   }
 
   ax::Element trigger(const char* id, Items items, std::optional<std::string> value = std::nullopt) {
-    sim::ElementSpec spec{.role = "AXPopUpButton", .identifier = id};
-    if (value) spec.value = ax::Value{*value};
-    auto t = sim::add_child(edit_, spec);
+    sim::ElementSpec def{.role = "AXPopUpButton", .identifier = id};
+    if (value) def.value = ax::Value{*value};
+    auto t = sim::add_child(edit_, def);
     sim::attach_popup(daw_, t, std::move(items), 30);
     return t;
   }
@@ -279,8 +279,8 @@ TEST_F(TrackNamePopup, RefusalOrNoReplyPressesWithoutAValue) {
 }
 
 TEST_F(TrackNamePopup, OnlyTheFirstTwoTitlesAreUsedAndNoTrackIsAskedWithoutNeed) {
-  sim::ElementSpec spec{.role = "AXPopUpButton", .identifier = "grp"};
-  auto t = sim::add_child(edit_, spec);
+  sim::ElementSpec def{.role = "AXPopUpButton", .identifier = "grp"};
+  auto t = sim::add_child(edit_, def);
   sim::attach_popup(daw_, t, Items{{.title = "Show", .submenu = {{.title = "Color", .submenu = {{.title = "Red"}}}}}}, 0);
   const char* titles[] = {"Show", "Color", "Red"};
   popups::openMenu(false, "grp", titles, MenuState::toggle, arena_);
