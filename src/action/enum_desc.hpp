@@ -18,6 +18,9 @@ struct EnumDesc {
   std::span<const EnumValue> values;  // declaration order
   std::uint8_t bits;                  // width of the integer that holds it (8, 16, 32)
   bool is_signed;
+  // A value written as decimal text allows only single underscores between digits
+  // (the DAW's families); otherwise runs of underscores are accepted.
+  bool single_underscores = false;
 };
 
 // Name to value, byte for byte with case.

@@ -2,8 +2,8 @@
 
 namespace keywren::action {
 
-std::optional<std::int64_t> enum_integer_from_text(std::string_view text, std::uint8_t bits,
-                                                   bool is_signed) noexcept {
+std::optional<std::int64_t> enum_integer_from_text(std::string_view text, std::uint8_t bits, bool is_signed,
+                                                   bool single_underscores) noexcept {
   if (text.empty() || text == "-0" || text.find_first_of(".eE") != std::string_view::npos)
     return std::nullopt;
   if (bits == 0 || bits > 32) return std::nullopt;
@@ -21,8 +21,14 @@ std::optional<std::int64_t> enum_integer_from_text(std::string_view text, std::u
   const std::int64_t limit = negative ? max_negative : max_positive;
 
   std::int64_t magnitude = 0;
+  char previous = 0;
   for (char c : text) {
-    if (c == '_') continue;
+    if (c == '_') {
+      if (single_underscores && previous == '_') return std::nullopt;
+      previous = c;
+      continue;
+    }
+    previous = c;
     if (c < '0' || c > '9') return std::nullopt;
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > limit) return std::nullopt;
@@ -32,7 +38,7 @@ std::optional<std::int64_t> enum_integer_from_text(std::string_view text, std::u
 
 std::optional<std::int64_t> enum_from_text(const EnumDesc& desc, std::string_view text) noexcept {
   if (auto by_name = enum_value(desc, text)) return by_name;
-  auto number = enum_integer_from_text(text, desc.bits, desc.is_signed);
+  auto number = enum_integer_from_text(text, desc.bits, desc.is_signed, desc.single_underscores);
   if (!number) return std::nullopt;
   for (const EnumValue& v : desc.values)
     if (v.value == *number) return number;

@@ -7,7 +7,7 @@ namespace keywren::ptsl {
   namespace {                                                                                 \
   constexpr ::keywren::action::EnumValue F##_values[] = {LIST(KEYWREN_PTSL_VALUE, F)};        \
   }                                                                                           \
-  constinit const ::keywren::action::EnumDesc F##_desc{#F, F##_values, 8, false};
+  constinit const ::keywren::action::EnumDesc F##_desc{#F, F##_values, 8, false, true};
 KEYWREN_PTSL_FAMILIES(KEYWREN_PTSL_DEFINE_FAMILY)
 #undef KEYWREN_PTSL_DEFINE_FAMILY
 #undef KEYWREN_PTSL_VALUE

@@ -80,6 +80,7 @@ TEST(DawEnums, ReadingAValueFromAReply) {
       {R"("2")", Error::None, EMode::Slip},
       {R"("+2")", Error::None, EMode::Slip},
       {R"("0_2")", Error::None, EMode::Slip},
+      {R"("1__1")", Error::InvalidEnumTag},  // only single underscores in the DAW's numbers
       {R"("EMode_Sli\u0070")", Error::None, EMode::Slip},
       {"11", Error::None, EMode::SpotSnapToGridRelative},
       {R"("-00")", Error::None, EMode::Unknown},
