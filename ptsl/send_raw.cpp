@@ -14,10 +14,13 @@
 namespace keywren::ptsl_client {
 namespace {
 
+constexpr std::chrono::milliseconds kConnectBound = std::chrono::seconds(5);
+constexpr std::chrono::milliseconds kCommandBound = std::chrono::seconds(30);
+
 struct SessionSlot {
   std::mutex lock;
   std::unique_ptr<Session> session;  // guarded by lock
-  Endpoint endpoint{"ipv4:127.0.0.1:31416", std::chrono::seconds(5), std::chrono::seconds(30)};
+  Endpoint endpoint{"ipv4:127.0.0.1:31416", kConnectBound, kCommandBound};
   std::function<void()> gap_hook;    // tests only
 };
 
@@ -90,6 +93,8 @@ void set_deadlines(std::chrono::milliseconds connect, std::chrono::milliseconds 
   s.endpoint.connect_deadline = connect;
   s.endpoint.command_deadline = command;
 }
+
+void reset_deadlines() { set_deadlines(kConnectBound, kCommandBound); }
 
 bool has_session() {
   SessionSlot& s = slot();

@@ -2,11 +2,13 @@
 
 #include <grpcpp/client_context.h>
 #include <grpcpp/create_channel.h>
-#include <grpcpp/impl/rpc_method.h>
+#include <grpcpp/completion_queue.h>
+#include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/security/credentials.h>
 #include <grpcpp/support/byte_buffer.h>
 #include <grpcpp/support/channel_arguments.h>
-#include <grpcpp/support/sync_stream.h>
+#include <grpcpp/support/async_stream.h>
+#include <grpcpp/support/slice.h>
 
 #include <google/protobuf/unknown_field_set.h>
 
@@ -75,28 +77,84 @@ std::string wait_ready(grpc::Channel& channel, Clock::time_point deadline) {
   }
 }
 
-// The service's one method. It is unary, but it is called the way a server-streaming method
-// is: the reply's first message is the answer and any further ones are read and dropped,
-// where a unary call would wait for the end of the call that never comes.
+// The service's one method. It is unary on the wire, but the reply is read the way a
+// streaming reply is: its first message is the answer and any further ones are read and
+// dropped, where a unary call would wait for the end of the call that never comes.
 constexpr char kSendGrpcRequest[] = "/ptsl.PTSL/SendGrpcRequest";
 
-// One call: the reply's first message, undecoded, or why there is none.
-Outcome<grpc::ByteBuffer> call(grpc::Channel& channel, const ::ptsl::Request& request, Clock::time_point deadline) {
-  grpc::ClientContext context;
-  context.set_deadline(deadline);
-  const grpc::internal::RpcMethod method(kSendGrpcRequest, grpc::internal::RpcMethod::SERVER_STREAMING);
-  std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader(
-      grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(&channel, method, &context, request));
-  grpc::ByteBuffer first;
-  const bool got = reader->Read(&first);
-  if (got) {
-    for (grpc::ByteBuffer further; reader->Read(&further);) further.Clear();
+// One call on its own completion queue. The bound is the client's alone: no deadline
+// travels with the request, and a call still under way at the bound is cancelled.
+class BoundedCall {
+ public:
+  BoundedCall(grpc::Channel& channel, Clock::time_point deadline) : stub_(channel.shared_from_this()), deadline_(deadline) {
+    call_ = stub_.PrepareCall(&context_, kSendGrpcRequest, &queue_);
   }
-  const grpc::Status status = reader->Finish();
-  if (!status.ok()) return std::unexpected(status_failure(status));
-  if (!got) return std::unexpected(Failure{"status Internal: the reply holds no message"});
-  return first;
-}
+  ~BoundedCall() {
+    queue_.Shutdown();
+    void* tag = nullptr;
+    bool ok = false;
+    while (queue_.Next(&tag, &ok)) {
+    }
+  }
+  BoundedCall(const BoundedCall&) = delete;
+  BoundedCall& operator=(const BoundedCall&) = delete;
+
+  // The reply's first message, undecoded, or why there is none.
+  Outcome<grpc::ByteBuffer> run(const ::ptsl::Request& request) {
+    grpc::Slice bytes(request.SerializeAsString());
+    grpc::ByteBuffer out(&bytes, 1);
+    grpc::ByteBuffer first;
+    bool got = false;
+    call_->StartCall(this);
+    if (wait()) {
+      call_->WriteLast(out, grpc::WriteOptions(), this);
+      if (wait()) {
+        call_->Read(&first, this);
+        got = wait();
+        if (got) {
+          grpc::ByteBuffer further;
+          do {
+            further.Clear();
+            call_->Read(&further, this);
+          } while (wait());
+        }
+      }
+    }
+    grpc::Status status;
+    call_->Finish(&status, this);
+    wait();
+    if (timed_out_) return std::unexpected(Failure{"status DeadlineExceeded: no reply in time"});
+    if (!status.ok()) return std::unexpected(status_failure(status));
+    if (!got) return std::unexpected(Failure{"status Internal: the reply holds no message"});
+    return first;
+  }
+
+ private:
+  // Waits for the one operation under way; past the bound the call is cancelled, which ends
+  // that operation (and every later one) at once.
+  bool wait() {
+    void* tag = nullptr;
+    bool ok = false;
+    if (!timed_out_) {
+      switch (queue_.AsyncNext(&tag, &ok, deadline_)) {
+        case grpc::CompletionQueue::GOT_EVENT: return ok;
+        case grpc::CompletionQueue::SHUTDOWN: return false;
+        case grpc::CompletionQueue::TIMEOUT:
+          timed_out_ = true;
+          context_.TryCancel();
+          break;
+      }
+    }
+    return queue_.Next(&tag, &ok) && ok;
+  }
+
+  grpc::GenericStub stub_;
+  grpc::CompletionQueue queue_;
+  grpc::ClientContext context_;
+  std::unique_ptr<grpc::GenericClientAsyncReaderWriter> call_;
+  Clock::time_point deadline_;
+  bool timed_out_ = false;
+};
 
 // The other decode rule stock protobuf does not enforce: a varint value past 64 bits (its
 // tenth byte above 1) is an error, where protobuf drops the high bits. Walks the reply, its
@@ -226,7 +284,7 @@ Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_vi
     return std::unexpected(Failure{"status Unknown: Service was not ready: " + why});
   }
   const ::ptsl::Request request = make_request(command, session.session_id, body);
-  auto message = call(*session.channel, request, deadline);
+  auto message = BoundedCall(*session.channel, deadline).run(request);
   if (!message) return std::unexpected(std::move(message.error()));
   std::vector<grpc::Slice> slices;
   if (!message->Dump(&slices).ok()) return std::unexpected(Failure{"status Internal: failed to decode reply"});

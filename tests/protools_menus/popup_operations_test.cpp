@@ -210,7 +210,7 @@ class TrackNamePopup : public EditWindow {
     EditWindow::SetUp();
     daw_sim_ = std::make_unique<daw_sim::Simulator>();
     ptsl_client::testing::set_target(daw_sim_->target());
-    ptsl_client::testing::set_deadlines(1000ms, 1000ms);
+    ptsl_client::testing::reset_deadlines();
     for (const char* name : {"Dialog 1", "Dialog 2", "Say \"hi\" \\ now", "Caf\u00e9"})
       trigger("name", Items{{.title = "Scroll Into View", .on_press = [this, name] { pressed_on_ = name; }},
                             {.title = "Hide"}},

@@ -68,12 +68,15 @@ inline std::string unhex(std::string_view text) {
   return out;
 }
 
+inline constexpr auto kConnectBound = 5000ms;
+inline constexpr auto kCommandBound = 30000ms;
+
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim = std::make_unique<Simulator>();
     hooks::set_target(sim->target());
-    hooks::set_deadlines(2000ms, 2000ms);
+    hooks::reset_deadlines();
     hooks::set_gap_hook({});
   }
   void TearDown() override { hooks::set_gap_hook({}); }

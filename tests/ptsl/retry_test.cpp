@@ -109,6 +109,9 @@ struct FailureRow {
   const char* name;
   Reply reply;
   std::string message_start;
+  // Only a reply that never comes meets the command's bound; every other row has the
+  // library's bounds, so its cause is the reply alone however slow the machine is.
+  std::chrono::milliseconds command_bound = kCommandBound;
 };
 
 std::vector<FailureRow> failure_rows() {
@@ -120,7 +123,7 @@ std::vector<FailureRow> failure_rows() {
       {"grpc status", Reply::grpc_error(13, "boom"), "status Internal: boom"},
       {"message then error status", message_then_error, "status FailedPrecondition: late"},
       {"no message", Reply::no_message(), "status Internal"},
-      {"never answers", Reply::hang(), "status DeadlineExceeded"},
+      {"never answers", Reply::hang(), "status DeadlineExceeded", 300ms},
       {"connection closed", Reply::close_connection(), "status Unavailable"},
       {"status as bytes", Reply::bytes(unhex("0A 03 1A 01 03")), "status Internal: failed to decode reply: field 3"},
       {"body as varint", Reply::bytes(unhex("0A 02 18 03 10 05")), "status Internal: failed to decode reply: field 2"},
@@ -139,7 +142,7 @@ class FailureRows : public ClientTest, public ::testing::WithParamInterface<Fail
 
 TEST_P(FailureRows, TwiceIsATransportError) {
   const FailureRow& row = GetParam();
-  hooks::set_deadlines(2000ms, 300ms);
+  hooks::set_deadlines(kConnectBound, row.command_bound);
   sim->script(kCmd, 1, row.reply);
   sim->script(kCmd, 2, row.reply);
   Sent sent = send(kCmd, "{}");
@@ -156,7 +159,7 @@ TEST_P(FailureRows, TwiceIsATransportError) {
 
 TEST_P(FailureRows, OnceIsRecoveredSilently) {
   const FailureRow& row = GetParam();
-  hooks::set_deadlines(2000ms, 300ms);
+  hooks::set_deadlines(kConnectBound, row.command_bound);
   sim->script(kCmd, 1, row.reply);
   sim->script(kCmd, 2, Reply::ok(R"({"ok":1})"));
   Sent sent = send(kCmd, "{}");
@@ -234,6 +237,7 @@ TEST_F(ClientTest, FirstCommandConnectsRegistersThenSends) {
     EXPECT_EQ(all[i].connection, 1);
     EXPECT_EQ(all[i].method, "/ptsl.PTSL/SendGrpcRequest");
   }
+  for (const auto& request : all) EXPECT_FALSE(request.has_deadline) << request.command;
 }
 
 TEST_F(ClientTest, DawQuitsBetweenCommands) {
@@ -264,10 +268,10 @@ TEST_F(ClientTest, DawRestartsBetweenCommands) {
 
 // A session whose connection is gone: nothing is sent, and the failure says why.
 TEST_F(ClientTest, ChannelThatCannotBecomeReadyIsStatusUnknown) {
-  auto session = ptsl_client::connect({sim->target(), 2000ms, 2000ms});
+  auto session = ptsl_client::connect({sim->target(), kConnectBound, kCommandBound});
   ASSERT_TRUE(session) << session.error().message;
   sim->stop();
-  const auto deadline = ptsl_client::Clock::now() + 2000ms;
+  const auto deadline = ptsl_client::Clock::now() + kCommandBound;
   (*session)->channel->WaitForStateChange(GRPC_CHANNEL_READY, deadline);  // the close is noticed
   auto reply = ptsl_client::send_inner(**session, kCmd, "{}", deadline);
   ASSERT_FALSE(reply);
@@ -275,15 +279,22 @@ TEST_F(ClientTest, ChannelThatCannotBecomeReadyIsStatusUnknown) {
   EXPECT_TRUE(sim->requests_of(kCmd).empty());
 }
 
-TEST_F(ClientTest, DawThatNeverAnswersRunsIntoTheDeadline) {
-  hooks::set_deadlines(300ms, 300ms);
-  sim->script(70, 1, Reply::hang());
+// The bound is the client's own: the request carries none, and a DAW that takes the
+// command on a working connection and never answers still lets the caller go.
+TEST_F(ClientTest, DawThatNeverAnswersRunsIntoTheClientsBound) {
+  ASSERT_FALSE(send(kCmd, "{}").null);  // the connection is made and registered
+  hooks::set_deadlines(kConnectBound, 300ms);
+  sim->script(kCmd, 2, Reply::hang());
+  sim->script(kCmd, 3, Reply::hang());
   Sent sent = send(kCmd, "{}");
   EXPECT_TRUE(sent.null);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with(kTransport + "status DeadlineExceeded")) << lines[0];
-  EXPECT_EQ(sim->requests_of(70).size(), 1u);  // a connect failure is not retried within the call
-  EXPECT_TRUE(sim->requests_of(kCmd).empty());
+  const auto sends = sim->requests_of(kCmd);
+  ASSERT_EQ(sends.size(), 3u);
+  EXPECT_NE(sends[1].connection, sends[2].connection);
+  for (const auto& request : sim->requests()) EXPECT_FALSE(request.has_deadline) << request.command;
+  EXPECT_FALSE(hooks::has_session());
 }
 
 TEST_F(ClientTest, AnotherThreadsCommandRunsInTheGap) {

@@ -25,7 +25,7 @@ class DawTest : public ::testing::Test {
   void SetUp() override {
     sim = std::make_unique<Simulator>();
     ptsl_client::testing::set_target(sim->target());
-    ptsl_client::testing::set_deadlines(2000ms, 2000ms);
+    ptsl_client::testing::reset_deadlines();
     ptsl_client::testing::set_gap_hook({});
   }
 

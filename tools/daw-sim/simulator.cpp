@@ -200,6 +200,7 @@ class Call : public grpc::ServerGenericBidiReactor {
     Request request;
     request.raw = to_bytes(in_);
     request.method = context_->method();
+    request.has_deadline = context_->deadline() != std::chrono::system_clock::time_point::max();
     Reply reply;
     {
       std::lock_guard lock(state_->mu);

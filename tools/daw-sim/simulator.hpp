@@ -53,6 +53,7 @@ struct Request {
   std::string body;
   std::string raw;           // the message exactly as received
   std::string method;        // the request path
+  bool has_deadline = false; // the call carried a time limit (grpc-timeout)
 };
 
 // The bytes of a Response; the building block of scripted raw replies.

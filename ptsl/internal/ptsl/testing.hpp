@@ -13,6 +13,10 @@ void set_target(std::string target);
 // Bounds on connecting+registering and on each command attempt.
 void set_deadlines(std::chrono::milliseconds connect, std::chrono::milliseconds command);
 
+// Back to the library's own bounds (5 s and 30 s): a test whose case is not a time-out
+// uses these, so that its outcome never depends on how fast the machine is.
+void reset_deadlines();
+
 // Whether the slot holds a session now.
 bool has_session();
 
