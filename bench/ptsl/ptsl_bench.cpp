@@ -55,22 +55,7 @@ void PlainUnary(benchmark::State& state) {
   }
 }
 
-// The plain call with the client's 30 s attempt deadline: how much of the gap the timer is.
-void PlainUnaryDeadline(benchmark::State& state) {
-  auto channel = grpc::CreateChannel(sim().target(), grpc::InsecureChannelCredentials());
-  auto stub = ::ptsl::PTSL::NewStub(channel);
-  const ::ptsl::Request request = keywren::ptsl_client::make_request(82, "sim-1", kBody);
-  for (auto _ : state) {
-    grpc::ClientContext context;
-    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(30));
-    ::ptsl::Response response;
-    if (!stub->SendGrpcRequest(&context, request, &response).ok()) state.SkipWithError("call failed");
-    benchmark::DoNotOptimize(response);
-  }
-}
-
 BENCHMARK(PtslSend)->UseRealTime();
-BENCHMARK(PlainUnaryDeadline)->UseRealTime();
 BENCHMARK(PlainUnary)->UseRealTime();
 
 }  // namespace
