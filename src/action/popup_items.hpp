@@ -1,12 +1,15 @@
 #pragma once
 // The entries of the DAW edit window's popup menus that the popup-list actions name.
-// NudgeValue::Item serves both the nudge and the grid popup.
+// NudgeValue::Item serves both the nudge and the grid popup. Where the popup operations press
+// an entry by its titles (ClipList, ClipFilter, NudgeValue), its row also holds those titles,
+// byte for byte (a second title is an item of the first title's submenu), so the enum, its
+// descriptor and the title table all expand one list.
 #include <cstdint>
 #include <string_view>
 
 #include "action/enum_desc.hpp"
 
-#define KEYWREN_ENUMERATOR(name) name,
+#define KEYWREN_ENUMERATOR(name, ...) name,
 
 namespace keywren::protools::menus::menus {
 
@@ -68,54 +71,54 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 
 // Entries of the ClipList popup of the edit window; the value is the position.
 #define KEYWREN_POPUP_CLIPLIST_ITEMS(X) \
-  X(SelectParentInSessionBrowser) \
-  X(Clear) \
-  X(Rename) \
-  X(BatchRename) \
-  X(AutoRename) \
-  X(TimeStamp) \
-  X(SpotToEditInsertion) \
-  X(ReplaceClip) \
-  X(CopyAudioAsMidi) \
-  X(Compact) \
-  X(ExportClipDefinitions) \
-  X(ExportClipsAsFiles) \
-  X(ExportClipGroups) \
-  X(RecalculateWaveformOverviews) \
-  X(TimelineDropOrder) \
-  X(TopToBottom) \
-  X(LeftToRight) \
-  X(ShowTimebase) \
-  X(ShowColor) \
-  X(ShowProcessingState) \
-  X(ShowFileType) \
-  X(ShowFileName) \
-  X(ShowDiskName) \
-  X(ShowFullPath) \
-  X(ShowChannelName) \
-  X(ShowSceneAndTake) \
-  X(SelectAll) \
-  X(SelectUnused) \
-  X(SelectUnusedAudioExceptWholeFiles) \
-  X(SelectOffline) \
-  X(SortByClipType) \
-  X(SortByName) \
-  X(SortByLength) \
-  X(SortByOriginalTimeStamp) \
-  X(SortByUserTimeStamp) \
-  X(SortByTimebase) \
-  X(SortByStartInParent) \
-  X(SortByEndInParent) \
-  X(SortByFileName) \
-  X(SortByFileLength) \
-  X(SortByFileCreationDate) \
-  X(SortByFileModificationDate) \
-  X(SortByDiskName) \
-  X(SortByTrackFormatWidth) \
-  X(SortByChannelName) \
-  X(SortBySceneAndTake) \
-  X(SortAscending) \
-  X(SortDescending)
+  X(SelectParentInSessionBrowser, "Select Parent in Session Browser") \
+  X(Clear, "Clear...") \
+  X(Rename, "Rename...") \
+  X(BatchRename, "Batch Rename...") \
+  X(AutoRename, "Auto Rename...") \
+  X(TimeStamp, "Time Stamp...") \
+  X(SpotToEditInsertion, "Spot to Edit Insertion") \
+  X(ReplaceClip, "Replace Clip...") \
+  X(CopyAudioAsMidi, "Copy Audio as MIDI") \
+  X(Compact, "Compact...") \
+  X(ExportClipDefinitions, "Export Clip Definitions...") \
+  X(ExportClipsAsFiles, "Export Clips as Files...") \
+  X(ExportClipGroups, "Export Clip Groups...") \
+  X(RecalculateWaveformOverviews, "Recalculate Waveform Overviews") \
+  X(TimelineDropOrder, "Timeline Drop Order") \
+  X(TopToBottom, "Timeline Drop Order", "Top to Bottom") \
+  X(LeftToRight, "Timeline Drop Order", "Left to Right") \
+  X(ShowTimebase, "Show", "Timebase") \
+  X(ShowColor, "Show", "Color") \
+  X(ShowProcessingState, "Show", "Processing State") \
+  X(ShowFileType, "Show", "File Type") \
+  X(ShowFileName, "Show", "File Name") \
+  X(ShowDiskName, "Show", "Disk Name") \
+  X(ShowFullPath, "Show", "Full Path") \
+  X(ShowChannelName, "Show", "Channel Name") \
+  X(ShowSceneAndTake, "Show", "Scene and Take") \
+  X(SelectAll, "Select", "All") \
+  X(SelectUnused, "Select", "Unused") \
+  X(SelectUnusedAudioExceptWholeFiles, "Select", "Unused Audio Except Whole Files") \
+  X(SelectOffline, "Select", "Offline") \
+  X(SortByClipType, "Sort by", "Clip Type") \
+  X(SortByName, "Sort by", "Name") \
+  X(SortByLength, "Sort by", "Length") \
+  X(SortByOriginalTimeStamp, "Sort by", "Original Time Stamp") \
+  X(SortByUserTimeStamp, "Sort by", "User Time Stamp") \
+  X(SortByTimebase, "Sort by", "Timebase") \
+  X(SortByStartInParent, "Sort by", "Start in Parent") \
+  X(SortByEndInParent, "Sort by", "End in Parent") \
+  X(SortByFileName, "Sort by", "File Name") \
+  X(SortByFileLength, "Sort by", "File Length") \
+  X(SortByFileCreationDate, "Sort by", "File Creation Date") \
+  X(SortByFileModificationDate, "Sort by", "File Modification Date") \
+  X(SortByDiskName, "Sort by", "Disk Name") \
+  X(SortByTrackFormatWidth, "Sort by", "Track Format/Width") \
+  X(SortByChannelName, "Sort by", "By Channel Name") \
+  X(SortBySceneAndTake, "Sort by", "By Scene and Take") \
+  X(SortAscending, "Sort by", "Ascending") \
+  X(SortDescending, "Sort by", "Descending")
 namespace ClipList {
 enum class Item : std::uint8_t { KEYWREN_POPUP_CLIPLIST_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -124,14 +127,14 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 
 // Entries of the ClipFilter popup of the edit window; the value is the position.
 #define KEYWREN_POPUP_CLIPFILTER_ITEMS(X) \
-  X(Audio) \
-  X(Midi) \
-  X(Video) \
-  X(Groups) \
-  X(WholeFileClips) \
-  X(Subclips) \
-  X(AutoCreated) \
-  X(IncludeSubsequentlyAddedClips)
+  X(Audio, "Audio") \
+  X(Midi, "MIDI") \
+  X(Video, "Video") \
+  X(Groups, "Groups") \
+  X(WholeFileClips, "Whole File Clips") \
+  X(Subclips, "Subclips") \
+  X(AutoCreated, "Auto-Created") \
+  X(IncludeSubsequentlyAddedClips, "Include subsequently added clips")
 namespace ClipFilter {
 enum class Item : std::uint8_t { KEYWREN_POPUP_CLIPFILTER_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -168,19 +171,19 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 
 // Entries of the NudgeValue popup of the edit window; the value is the position.
 #define KEYWREN_POPUP_NUDGEVALUE_ITEMS(X) \
-  X(OneSecond) \
-  X(SixFrames) \
-  X(OneFrame) \
-  X(HalfFrame) \
-  X(QuarterFrame) \
-  X(OneSubFrame) \
-  X(FormatBarsBeats) \
-  X(FormatMinSecs) \
-  X(FormatTimecode) \
-  X(FormatFeetFrames) \
-  X(FormatSamples) \
-  X(FormatClipsMarkers) \
-  X(FollowMainTimeScale)
+  X(OneSecond, "1 second") \
+  X(SixFrames, "6 frames") \
+  X(OneFrame, "1 frame") \
+  X(HalfFrame, "1/2 frame") \
+  X(QuarterFrame, "1/4 frame") \
+  X(OneSubFrame, "1 sub frame") \
+  X(FormatBarsBeats, "Bars|Beats") \
+  X(FormatMinSecs, "Min:Secs") \
+  X(FormatTimecode, "Timecode") \
+  X(FormatFeetFrames, "Feet+Frames") \
+  X(FormatSamples, "Samples") \
+  X(FormatClipsMarkers, "Clips/Markers") \
+  X(FollowMainTimeScale, "Follow Main Time Scale")
 namespace NudgeValue {
 enum class Item : std::uint8_t { KEYWREN_POPUP_NUDGEVALUE_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;

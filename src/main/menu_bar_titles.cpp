@@ -3,18 +3,12 @@
 namespace keywren::main {
 namespace {
 
-#include "main/menu_bar_title_rows.inc"
-
-// Each menu has exactly one row per item of its enum.
-static_assert(std::size(kFile) == static_cast<std::size_t>(menubar::File::Item::SignIn) + 1);
-static_assert(std::size(kEdit) == static_cast<std::size_t>(menubar::Edit::Item::FadesFadeToEnd) + 1);
-static_assert(std::size(kView) == static_cast<std::size_t>(menubar::View::Item::MainCounterSamples) + 1);
-static_assert(std::size(kTrack) == static_cast<std::size_t>(menubar::Track::Item::CreateClickTrack) + 1);
-static_assert(std::size(kClip) == static_cast<std::size_t>(menubar::Clip::Item::RemovePitchShift) + 1);
-static_assert(std::size(kEvent) == static_cast<std::size_t>(menubar::Event::Item::RetrospectiveRecord) + 1);
-static_assert(std::size(kOptions) == static_cast<std::size_t>(menubar::Options::Item::LowLatencyMonitoring) + 1);
-static_assert(std::size(kSetup) == static_cast<std::size_t>(menubar::Setup::Item::Preferences) + 1);
-static_assert(std::size(kWindow) == static_cast<std::size_t>(menubar::Window::Item::SystemUsage) + 1);
+// One table per menu, expanded from the item lists: row n belongs to item value n.
+#define KEYWREN_TITLE_ROW(name, ...) {{__VA_ARGS__, nullptr}},
+#define KEYWREN_TITLE_TABLE(menu, items) constexpr MenuBarRow k##menu[] = {items(KEYWREN_TITLE_ROW)};
+KEYWREN_MENUBAR_MENUS(KEYWREN_TITLE_TABLE)
+#undef KEYWREN_TITLE_TABLE
+#undef KEYWREN_TITLE_ROW
 
 MenuBarTitlePath path_of(const MenuBarRow& row) noexcept {
   std::size_t n = 0;
@@ -29,8 +23,10 @@ MenuBarTitlePath row_path(std::size_t menu, Item item) noexcept {
 
 }  // namespace
 
+#define KEYWREN_TABLE_OF(menu, items) k##menu,
 constinit const std::array<std::span<const MenuBarRow>, kMenuBarMenuCount> menu_bar_title_paths{
-    kFile, kEdit, kView, kTrack, kClip, kEvent, kOptions, kSetup, kWindow};
+    KEYWREN_MENUBAR_MENUS(KEYWREN_TABLE_OF)};
+#undef KEYWREN_TABLE_OF
 
 std::optional<MenuBarTitlePath> menu_bar_title_path(std::size_t menu, std::size_t item) noexcept {
   if (menu >= menu_bar_title_paths.size() || item >= menu_bar_title_paths[menu].size())

@@ -33,7 +33,7 @@ struct MenuBarTitlePath {
 
 // The nine menus in the tag order of the menu_bar union: file, edit, view, track, clip,
 // event, options, setup, window. Row n of a menu belongs to item value n.
-inline constexpr std::size_t kMenuBarMenuCount = 9;
+inline constexpr std::size_t kMenuBarMenuCount = ::keywren::protools::menus::menubar::kMenuCount;
 extern const std::array<std::span<const MenuBarRow>, kMenuBarMenuCount> menu_bar_title_paths;
 
 // By menu tag and item value; nothing when either is out of range.

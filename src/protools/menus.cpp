@@ -26,92 +26,17 @@ std::string_view option_name(menubar::Edit::Item item) noexcept { return menubar
 namespace keywren::protools::menus::menus {
 namespace {
 
-#define KEYWREN_COUNT_ITEM(name) +1
-inline constexpr std::size_t kClipFilterCount = 0 KEYWREN_POPUP_CLIPFILTER_ITEMS(KEYWREN_COUNT_ITEM);
-inline constexpr std::size_t kClipListCount = 0 KEYWREN_POPUP_CLIPLIST_ITEMS(KEYWREN_COUNT_ITEM);
-inline constexpr std::size_t kNudgeValueCount = 0 KEYWREN_POPUP_NUDGEVALUE_ITEMS(KEYWREN_COUNT_ITEM);
-#undef KEYWREN_COUNT_ITEM
-
-// Titles are the DAW's own, byte for byte (trailing "..." included); value i is row i.
-constexpr const char* kClipFilterTitles[] = {
-    "Audio", "MIDI", "Video", "Groups", "Whole File Clips", "Subclips", "Auto-Created",
-    "Include subsequently added clips",
-};
-static_assert(std::size(kClipFilterTitles) == kClipFilterCount);
-
-constexpr const char* kNudgeValueTitles[] = {
-    "1 second",   "6 frames", "1 frame", "1/2 frame",    "1/4 frame",     "1 sub frame",           "Bars|Beats",
-    "Min:Secs",   "Timecode", "Feet+Frames", "Samples", "Clips/Markers", "Follow Main Time Scale",
-};
-static_assert(std::size(kNudgeValueTitles) == kNudgeValueCount);
-
-// The second title is an item of the first title's submenu.
-struct TwoTitles {
-  const char* first;
-  const char* second;
-};
-constexpr TwoTitles kClipListTitles[] = {
-    {"Select Parent in Session Browser", nullptr},
-    {"Clear...", nullptr},
-    {"Rename...", nullptr},
-    {"Batch Rename...", nullptr},
-    {"Auto Rename...", nullptr},
-    {"Time Stamp...", nullptr},
-    {"Spot to Edit Insertion", nullptr},
-    {"Replace Clip...", nullptr},
-    {"Copy Audio as MIDI", nullptr},
-    {"Compact...", nullptr},
-    {"Export Clip Definitions...", nullptr},
-    {"Export Clips as Files...", nullptr},
-    {"Export Clip Groups...", nullptr},
-    {"Recalculate Waveform Overviews", nullptr},
-    {"Timeline Drop Order", nullptr},
-    {"Timeline Drop Order", "Top to Bottom"},
-    {"Timeline Drop Order", "Left to Right"},
-    {"Show", "Timebase"},
-    {"Show", "Color"},
-    {"Show", "Processing State"},
-    {"Show", "File Type"},
-    {"Show", "File Name"},
-    {"Show", "Disk Name"},
-    {"Show", "Full Path"},
-    {"Show", "Channel Name"},
-    {"Show", "Scene and Take"},
-    {"Select", "All"},
-    {"Select", "Unused"},
-    {"Select", "Unused Audio Except Whole Files"},
-    {"Select", "Offline"},
-    {"Sort by", "Clip Type"},
-    {"Sort by", "Name"},
-    {"Sort by", "Length"},
-    {"Sort by", "Original Time Stamp"},
-    {"Sort by", "User Time Stamp"},
-    {"Sort by", "Timebase"},
-    {"Sort by", "Start in Parent"},
-    {"Sort by", "End in Parent"},
-    {"Sort by", "File Name"},
-    {"Sort by", "File Length"},
-    {"Sort by", "File Creation Date"},
-    {"Sort by", "File Modification Date"},
-    {"Sort by", "Disk Name"},
-    {"Sort by", "Track Format/Width"},
-    {"Sort by", "By Channel Name"},
-    {"Sort by", "By Scene and Take"},
-    {"Sort by", "Ascending"},
-    {"Sort by", "Descending"},
-};
-static_assert(std::size(kClipListTitles) == kClipListCount);
-
-TitleSlots one_title(const char* title) noexcept {
-  TitleSlots slots{};
-  slots[0] = title;
-  return slots;
-}
+// Title tables expanded from the item lists: row n belongs to item value n.
+#define KEYWREN_TITLE_ROW(name, ...) TitleSlots{__VA_ARGS__},
+constexpr TitleSlots kClipFilterTitles[] = {KEYWREN_POPUP_CLIPFILTER_ITEMS(KEYWREN_TITLE_ROW)};
+constexpr TitleSlots kNudgeValueTitles[] = {KEYWREN_POPUP_NUDGEVALUE_ITEMS(KEYWREN_TITLE_ROW)};
+constexpr TitleSlots kClipListTitles[] = {KEYWREN_POPUP_CLIPLIST_ITEMS(KEYWREN_TITLE_ROW)};
+#undef KEYWREN_TITLE_ROW
 
 template <class Item, std::size_t N>
-TitleSlots from_table(const char* const (&table)[N], Item item) noexcept {
+TitleSlots from_table(const TitleSlots (&table)[N], Item item) noexcept {
   const auto i = static_cast<std::size_t>(item);
-  return i < N ? one_title(table[i]) : TitleSlots{};
+  return i < N ? table[i] : TitleSlots{};
 }
 
 // Activates the DAW (never launching it, never waiting) unless it is frontmost already.
@@ -202,14 +127,7 @@ bool is_selected_text(std::string_view state) noexcept {
 
 TitleSlots title_path(ClipFilter::Item item) noexcept { return from_table(kClipFilterTitles, item); }
 TitleSlots title_path(NudgeValue::Item item) noexcept { return from_table(kNudgeValueTitles, item); }
-TitleSlots title_path(ClipList::Item item) noexcept {
-  const auto i = static_cast<std::size_t>(item);
-  if (i >= std::size(kClipListTitles)) return {};
-  TitleSlots slots{};
-  slots[0] = kClipListTitles[i].first;
-  slots[1] = kClipListTitles[i].second;
-  return slots;
-}
+TitleSlots title_path(ClipList::Item item) noexcept { return from_table(kClipListTitles, item); }
 
 namespace ClipFilter {
 void execute(const action::ClipFilter& record) noexcept {

@@ -25,15 +25,15 @@ struct ItemEnum {
 };
 
 const ItemEnum kMenuBar[] = {
-    {&mb::File::Item_desc, "protools.menus.menubar.File.Item", 30, "New", "SignIn"},
-    {&mb::Edit::Item_desc, "protools.menus.menubar.Edit.Item", 98, "CanTUndo", "FadesFadeToEnd"},
-    {&mb::View::Item_desc, "protools.menus.menubar.View.Item", 116, "MixWindowViewsMicPreamps", "MainCounterSamples"},
-    {&mb::Track::Item_desc, "protools.menus.menubar.Track.Item", 72, "New", "CreateClickTrack"},
-    {&mb::Clip::Item_desc, "protools.menus.menubar.Clip.Item", 30, "EditLockUnlock", "RemovePitchShift"},
-    {&mb::Event::Item_desc, "protools.menus.menubar.Event.Item", 32, "TimeOperationsTimeOperationsWindow", "RetrospectiveRecord"},
-    {&mb::Options::Item_desc, "protools.menus.menubar.Options.Item", 41, "DestructiveRecord", "LowLatencyMonitoring"},
-    {&mb::Setup::Item_desc, "protools.menus.menubar.Setup.Item", 20, "Hardware", "Preferences"},
-    {&mb::Window::Item_desc, "protools.menus.menubar.Window.Item", 53, "ConfigurationsWindowConfigurationList", "SystemUsage"},
+    {&mb::File::Item_desc, "protools.menus.menubar.File.Item", mb::File::kItemCount, "New", "SignIn"},
+    {&mb::Edit::Item_desc, "protools.menus.menubar.Edit.Item", mb::Edit::kItemCount, "CanTUndo", "FadesFadeToEnd"},
+    {&mb::View::Item_desc, "protools.menus.menubar.View.Item", mb::View::kItemCount, "MixWindowViewsMicPreamps", "MainCounterSamples"},
+    {&mb::Track::Item_desc, "protools.menus.menubar.Track.Item", mb::Track::kItemCount, "New", "CreateClickTrack"},
+    {&mb::Clip::Item_desc, "protools.menus.menubar.Clip.Item", mb::Clip::kItemCount, "EditLockUnlock", "RemovePitchShift"},
+    {&mb::Event::Item_desc, "protools.menus.menubar.Event.Item", mb::Event::kItemCount, "TimeOperationsTimeOperationsWindow", "RetrospectiveRecord"},
+    {&mb::Options::Item_desc, "protools.menus.menubar.Options.Item", mb::Options::kItemCount, "DestructiveRecord", "LowLatencyMonitoring"},
+    {&mb::Setup::Item_desc, "protools.menus.menubar.Setup.Item", mb::Setup::kItemCount, "Hardware", "Preferences"},
+    {&mb::Window::Item_desc, "protools.menus.menubar.Window.Item", mb::Window::kItemCount, "ConfigurationsWindowConfigurationList", "SystemUsage"},
 };
 
 const ItemEnum kPopups[] = {
@@ -72,14 +72,14 @@ void check_whole_enum(const ItemEnum& e) {
   EXPECT_EQ(enum_name(d, -1), "");
 }
 
-TEST(MenuItems, EveryMenuBarEnumRoundTripsAndHolds492Options) {
+TEST(MenuItems, EveryMenuBarEnumRoundTripsAndHoldsEveryListedItem) {
   std::size_t total = 0;
   for (const auto& e : kMenuBar) {
     check_whole_enum(e);
     total += e.desc->values.size();
     EXPECT_LE(e.desc->values.size(), 116u);  // every value fits 7 bits
   }
-  EXPECT_EQ(total, 492u);
+  EXPECT_EQ(total, mb::kItemCount);
 }
 
 TEST(MenuItems, EveryPopupEnumRoundTrips) {

@@ -23,15 +23,15 @@ struct Menu {
 };
 
 const Menu kMenus[] = {
-    {"File", &mb::File::Item_desc, 30, 14, 16},
-    {"Edit", &mb::Edit::Item_desc, 98, 18, 80},
-    {"View", &mb::View::Item_desc, 116, 4, 112},
-    {"Track", &mb::Track::Item_desc, 72, 24, 48},
-    {"Clip", &mb::Clip::Item_desc, 30, 18, 12},
-    {"Event", &mb::Event::Item_desc, 32, 10, 22},
-    {"Options", &mb::Options::Item_desc, 41, 30, 11},
-    {"Setup", &mb::Setup::Item_desc, 20, 16, 4},
-    {"Window", &mb::Window::Item_desc, 53, 32, 21},
+    {"File", &mb::File::Item_desc, mb::File::kItemCount, 14, 16},
+    {"Edit", &mb::Edit::Item_desc, mb::Edit::kItemCount, 18, 80},
+    {"View", &mb::View::Item_desc, mb::View::kItemCount, 4, 112},
+    {"Track", &mb::Track::Item_desc, mb::Track::kItemCount, 24, 48},
+    {"Clip", &mb::Clip::Item_desc, mb::Clip::kItemCount, 18, 12},
+    {"Event", &mb::Event::Item_desc, mb::Event::kItemCount, 10, 22},
+    {"Options", &mb::Options::Item_desc, mb::Options::kItemCount, 30, 11},
+    {"Setup", &mb::Setup::Item_desc, mb::Setup::kItemCount, 16, 4},
+    {"Window", &mb::Window::Item_desc, mb::Window::kItemCount, 32, 21},
 };
 
 std::vector<std::string> titles_of(const MenuBarTitlePath& p) {
@@ -69,7 +69,7 @@ TEST(MenuBarTitles, EveryItemHasOneWellFormedDistinctRow) {
     two += menu_two;
     three += menu_three;
   }
-  EXPECT_EQ(total, 492u);
+  EXPECT_EQ(total, mb::kItemCount);
   EXPECT_EQ(two, 166u);
   EXPECT_EQ(three, 326u);
   EXPECT_EQ(menu_bar_title_path(9, 0), std::nullopt);

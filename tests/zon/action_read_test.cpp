@@ -323,7 +323,7 @@ TEST(ActionRead, EveryMenuItem) {
       check_record(".{ ." + name + " = ", " }", *variant.type);
     }
   }
-  EXPECT_EQ(read_count, 492u + 32 + 8 + 48 + 8 + 20 + 13 + 13);
+  EXPECT_EQ(read_count, protools::menus::menubar::kItemCount + 32 + 8 + 48 + 8 + 20 + 13 + 13);
 }
 
 TEST(ActionRead, OptionalActionTakesNull) {
