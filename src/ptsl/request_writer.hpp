@@ -18,8 +18,9 @@ namespace keywren::ptsl {
 // outside its family).
 inline Result<std::string_view> write_request(base::Arena& arena, const action::TypeDesc& type,
                                               const void* value) noexcept {
-  json::Writer w(arena, json::NonUtf8::Copy);
-  json::write_value(w, type, value, json::ValueForm::Request);
+  // Qualified: ptsl has a json namespace of its own (the raw reply scan).
+  keywren::json::Writer w(arena, keywren::json::NonUtf8::Copy);
+  keywren::json::write_value(w, type, value, keywren::json::ValueForm::Request);
   if (w.error() != Error::None) return fail(Error::WriteFailed);
   return w.text();
 }

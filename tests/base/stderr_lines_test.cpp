@@ -5,7 +5,9 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <latch>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,59 +91,83 @@ TEST(FailureLine, Bytes) {
   EXPECT_EQ(failure_line("socket listen failed: ", Error::AccessDenied), "socket listen failed: error.AccessDenied\n");
 }
 
-// Redirects standard error into a pipe for the lifetime of the object.
+// Redirects standard error into a pipe drained by a reader thread for the lifetime of the
+// object. The pipe is made as small as it goes, so a line longer than its capacity cannot go in
+// one piece: the writer waits inside write() for the reader, and any other writer without the
+// lock gets its bytes in between.
 class CaptureStderr {
  public:
   CaptureStderr() {
     EXPECT_EQ(pipe(fds_), 0);
+    EXPECT_GT(fcntl(fds_[1], F_SETPIPE_SZ, 4096), 0);
     saved_ = dup(STDERR_FILENO);
     dup2(fds_[1], STDERR_FILENO);
     close(fds_[1]);
+    reader_ = std::thread([this] {
+      char buf[4096];
+      ssize_t n;
+      while ((n = read(fds_[0], buf, sizeof buf)) > 0) out_.append(buf, static_cast<std::size_t>(n));
+    });
   }
   std::string finish() {
-    dup2(saved_, STDERR_FILENO);
+    dup2(saved_, STDERR_FILENO);  // closes the last write end: the reader sees the end
     close(saved_);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds_[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    reader_.join();
     close(fds_[0]);
-    return out;
+    return std::move(out_);
   }
 
  private:
   int fds_[2];
   int saved_;
+  std::thread reader_;
+  std::string out_;
 };
 
-TEST(StderrLines, ThreadsNeverInterleaveLines) {
-  Env env(std::nullopt, std::nullopt, std::nullopt);
+// Each thread writes lines far longer than the pipe holds (and than PIPE_BUF, the most one
+// write() keeps together) through each kind of line; every line must come out whole.
+TEST(StderrLines, ThreadsNeverInterleaveLongLines) {
+  constexpr int kThreads = 8, kLinesEach = 12;
+  constexpr std::size_t kBody = 6 * PIPE_BUF + 7;
+  Env env(std::nullopt, std::nullopt, std::nullopt);  // a pipe is no terminal: no colour
   CaptureStderr capture;
+  std::latch start(kThreads);
   std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t)
-    threads.emplace_back([t] {
-      std::string text(200, static_cast<char>('a' + t));
-      for (int i = 0; i < 20; ++i) print_line(text);
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &start] {
+      const std::string body(kBody, static_cast<char>('a' + t));
+      start.arrive_and_wait();
+      for (int i = 0; i < kLinesEach; ++i) {
+        switch (i % 3) {
+          case 0: print_line(body); break;
+          case 1: print_level(Level::Warning, body); break;
+          case 2: print_failure(body, Error::OutOfMemory); break;
+        }
+      }
     });
   for (auto& th : threads) th.join();
-  print_failure("multitap failed: ", Error::OutOfMemory);
-  print_level(Level::Error, "NoHomeDir");  // a pipe is no terminal: no colour
-  std::string out = capture.finish();
+  const std::string out = capture.finish();
 
+  // Each line is one body, bare, after "warning: " or before "error.OutOfMemory".
+  int per_thread[kThreads] = {};
   std::size_t lines = 0, at = 0;
   while (at < out.size()) {
-    std::size_t nl = out.find('\n', at);
-    ASSERT_NE(nl, std::string::npos);
-    std::string line = out.substr(at, nl - at);
-    if (lines < 160) {
-      ASSERT_EQ(line.size(), 200u);
-      EXPECT_EQ(line.find_first_not_of(line[0]), std::string::npos) << "interleaved line " << lines;
-    }
-    ++lines;
+    const std::size_t nl = out.find('\n', at);
+    ASSERT_NE(nl, std::string::npos) << "unfinished last line";
+    std::string_view line(out.data() + at, nl - at);
     at = nl + 1;
+    ++lines;
+    if (line.starts_with("warning: "))
+      line.remove_prefix(9);
+    else if (line.ends_with("error.OutOfMemory"))
+      line.remove_suffix(17);
+    ASSERT_EQ(line.size(), kBody) << "line " << lines << " is cut or mixed";
+    ASSERT_EQ(line.find_first_not_of(line[0]), std::string_view::npos) << "line " << lines << " mixes threads";
+    ASSERT_TRUE(line[0] >= 'a' && line[0] < 'a' + kThreads);
+    ++per_thread[line[0] - 'a'];
   }
-  EXPECT_EQ(lines, 162u);
-  EXPECT_TRUE(out.ends_with("multitap failed: error.OutOfMemory\nerror: NoHomeDir\n"));
+  EXPECT_EQ(lines, std::size_t{kThreads * kLinesEach});
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(per_thread[t], kLinesEach) << "thread " << t;
 }
 
 }  // namespace

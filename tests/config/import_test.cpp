@@ -2,11 +2,15 @@
 // unreadable file gives (an error: the caller keeps its list) and what a file that is no
 // valid configuration gives (the built-in list).
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "action/action.hpp"
 #include "config/default_hotkeys.hpp"
@@ -22,6 +26,62 @@ constexpr int kBuiltIn = -1;
 class ConfigImport : public TempHome {
  protected:
   Result<std::span<const Hotkey>> load() { return import_config(arena_, paths_); }
+
+  // The import as a user without root's right to read every file: "nobody", in a child
+  // process, when the test runs as root (as CI does), else this process. The outcome comes
+  // back as the error's name or "entries: N".
+  std::string import_without_root() {
+    if (::geteuid() != 0) return describe(load());
+    const passwd* pw = ::getpwnam("nobody");
+    const uid_t uid = pw ? pw->pw_uid : 65534;
+    const gid_t gid = pw ? pw->pw_gid : 65534;
+    struct Sent {
+      bool dropped;
+      Error error;
+      std::size_t entries;
+    } sent{};
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      sent.dropped = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+      if (sent.dropped) {
+        base::Arena arena;
+        auto list = import_config(arena, paths_);
+        sent.error = list ? Error::None : list.error();
+        sent.entries = list ? list->size() : 0;
+      }
+      const bool whole = ::write(fds[1], &sent, sizeof sent) == sizeof sent;
+      ::_exit(whole ? 0 : 1);  // no exit handlers: they belong to the parent
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      return "no child";
+    }
+    const bool whole = ::read(fds[0], &sent, sizeof sent) == sizeof sent;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+    if (!sent.dropped) return "could not become nobody";
+    return sent.error == Error::None ? "entries: " + std::to_string(sent.entries) : std::string(error_name(sent.error));
+  }
+
+  static std::string describe(const Result<std::span<const Hotkey>>& list) {
+    return list ? "entries: " + std::to_string(list->size()) : std::string(error_name(list.error()));
+  }
+
+  // Lets every user through HOME down to the configuration folder and read inside it.
+  void open_folders_to_everyone() {
+    fs::path p = home_;
+    ASSERT_EQ(::chmod(p.c_str(), 0755), 0) << p;
+    for (const fs::path& part : dir_.lexically_relative(home_)) {
+      p /= part;
+      ASSERT_EQ(::chmod(p.c_str(), 0755), 0) << p;
+    }
+  }
 
   // The outcome as a count, or kBuiltIn for the built-in list itself.
   int outcome() {
@@ -148,12 +208,14 @@ TEST_F(ConfigImport, AZonFileThatCannotBeReadIsAnError) {
   EXPECT_EQ(load().error(), Error::IsDir);
   fs::remove(file("config.zon"));
 
+  // Root reads any file: the unreadable file is tried as another user, who can first read it
+  // while it is open to all, so the refusal comes from the file and not from the folders.
   write("config.zon", ".{}");
-  ::chmod(file("config.zon").c_str(), 0);
-  if (::geteuid() != 0) {
-    EXPECT_EQ(load().error(), Error::AccessDenied);  // root reads it anyway
-  }
-  ::chmod(file("config.zon").c_str(), 0600);
+  open_folders_to_everyone();
+  ASSERT_EQ(::chmod(file("config.zon").c_str(), 0644), 0);
+  ASSERT_EQ(import_without_root(), "entries: 0");
+  ASSERT_EQ(::chmod(file("config.zon").c_str(), 0), 0);
+  EXPECT_EQ(import_without_root(), "AccessDenied");
 }
 
 // Start-up must not hang on a FIFO or read a device forever.

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// First on purpose: the raw scan's namespace ptsl::json must not change what the request
+// writer's names mean.
+#include "ptsl/object_iterator.hpp"
+
 #include "ptsl/records.hpp"
 #include "ptsl/request_writer.hpp"
 
