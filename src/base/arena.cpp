@@ -23,6 +23,11 @@ struct Arena::Chunk {
   std::size_t total;             // bytes mapped, header included
   std::atomic<std::size_t> used;  // offset of the first free byte from the chunk start
   Chunk* next_all;
+
+  std::size_t room_left() const noexcept {
+    const std::size_t u = used.load(std::memory_order_relaxed);
+    return u < total ? total - u : 0;
+  }
 };
 
 namespace {
@@ -68,6 +73,31 @@ void* map_fresh(std::size_t total) noexcept {
 #endif
   void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, flags, -1, 0);
   return p == MAP_FAILED ? nullptr : p;
+}
+
+// A chunk of whole huge pages is aligned to them and asks for them: under a hypervisor
+// every small page first touched from user space costs a trip through it, a huge page
+// only one. Without huge pages it is an ordinary chunk.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void* map_fresh_huge(std::size_t total) noexcept {
+#if defined(MADV_HUGEPAGE)
+  void* raw = mmap(nullptr, total + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~static_cast<std::uintptr_t>(kHugePage - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  if (const std::size_t after = start + kHugePage - aligned; after > 0)
+    munmap(reinterpret_cast<void*>(aligned + total), after);
+  void* p = reinterpret_cast<void*>(aligned);
+  madvise(p, total, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  madvise(p, total, MADV_POPULATE_WRITE);  // best effort: older systems fault them in
+#endif
+  return p;
+#else
+  return map_fresh(total);
+#endif
 }
 
 // The cache: a fixed set of slots, each empty (0) or holding one chunk's address with its
@@ -190,30 +220,34 @@ std::size_t Arena::room() const noexcept {
   return held < limit_ ? limit_ - held : 0;
 }
 
-// A chunk with room for `min_payload` bytes: the arena's usual size, or exactly what a
-// block with a chunk of its `own` needs.
-Arena::Chunk* Arena::take_chunk(std::size_t min_payload, bool own) noexcept {
+// A chunk with room for `min_payload` bytes, of the arena's usual size when that is enough.
+Arena::Chunk* Arena::take_chunk(std::size_t min_payload) noexcept {
   static_assert(sizeof(Chunk) <= kHeader && kHeader % alignof(std::max_align_t) == 0);
   if (min_payload > max_size()) return nullptr;
   const std::size_t need = round_up(kHeader + min_payload, page_size());
-  const std::size_t want = own || need > chunk_bytes_ ? need : chunk_bytes_;
+  const std::size_t want = need > chunk_bytes_ ? need : chunk_bytes_;
   std::size_t least = need;
-  if (!own && least < kSmallestUsefulChunk) least = want < kSmallestUsefulChunk ? want : kSmallestUsefulChunk;
-  // A block with a chunk of its own would leave the rest of a much larger one unused.
-  std::size_t most = room();
-  if (own && most / 2 > want) most = want * 2;
+  if (least < kSmallestUsefulChunk) least = want < kSmallestUsefulChunk ? want : kSmallestUsefulChunk;
+  const std::size_t most = room();
 
   std::size_t total = 0;
   void* p = cache_take(least, want, most, total);
   const bool cached = p != nullptr;
-  if (!cached) total = want;
+  bool huge = false;
+  if (!cached) {
+    total = want;
+    if (want >= kHugePage && round_up(want, kHugePage) <= most) {
+      total = round_up(want, kHugePage);
+      huge = true;
+    }
+  }
   const std::size_t before = mapped_.fetch_add(total, std::memory_order_relaxed);
   if (limit_ != kUnlimited && (before > limit_ || total > limit_ - before)) {
     mapped_.fetch_sub(total, std::memory_order_relaxed);
     if (cached) give_back(p, total);
     return nullptr;
   }
-  if (!cached) p = map_fresh(total);
+  if (!cached) p = huge ? map_fresh_huge(total) : map_fresh(total);
   if (!p) {
     mapped_.fetch_sub(total, std::memory_order_relaxed);
     return nullptr;
@@ -241,6 +275,7 @@ void Arena::adopt(Arena& other) noexcept {
   other.mapped_.store(0, std::memory_order_relaxed);
   while (c) {
     Chunk* next = c->next_all;
+    // Page by page, also in a chunk of huge pages: what an adopter keeps it keeps for good.
     const std::size_t kept = round_up(c->used.load(std::memory_order_relaxed), page_size());
     if (kept < c->total && c->total - kept >= kSmallestUsefulChunk) {
       give_back(reinterpret_cast<char*>(c) + kept, c->total - kept);
@@ -278,16 +313,17 @@ void* Arena::allocate(std::size_t size, std::size_t align) noexcept {
     if (c) {
       if (void* p = bump(reinterpret_cast<std::uintptr_t>(c), c->total, c->used, size, align)) return p;
     }
-    // Large blocks get a chunk of their own and leave the current chunk in place.
-    const bool large = size > chunk_bytes_ / 4;
-    Chunk* fresh = take_chunk(size + align, large);
+    Chunk* fresh = take_chunk(size + align);
     if (!fresh) return nullptr;
     void* p = bump(reinterpret_cast<std::uintptr_t>(fresh), fresh->total, fresh->used, size, align);
-    if (large) {
+    // A large block may leave less room in its new chunk than the current one has: then the
+    // current chunk stays, and the new one only holds the block.
+    const bool large = size > chunk_bytes_ / 4;
+    if (large && c && fresh->room_left() <= c->room_left()) {
       remember(fresh);
       return p;
     }
-    if (current_.compare_exchange_strong(c, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
+    if (current_.compare_exchange_strong(c, fresh, std::memory_order_acq_rel, std::memory_order_acquire) || large) {
       remember(fresh);
       return p;
     }
@@ -306,7 +342,8 @@ Result<std::string_view> Arena::dup(std::string_view text) noexcept {
 
 Arena& process_arena() noexcept {
   // Never destroyed: lists handed out from it stay valid until the process ends.
-  static Arena* arena = ::new Arena();
+  // Its chunks are of huge pages: it holds the start-up tables, several MiB.
+  static Arena* arena = ::new Arena(kHugePage);
   return *arena;
 }
 

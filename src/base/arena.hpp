@@ -71,7 +71,7 @@ class Arena {
  private:
   struct Chunk;
   static constexpr std::size_t max_size() noexcept { return ~std::size_t{0} / 2; }
-  Chunk* take_chunk(std::size_t min_payload, bool own) noexcept;
+  Chunk* take_chunk(std::size_t min_payload) noexcept;
   void drop_chunk(Chunk* c) noexcept;
   void remember(Chunk* c) noexcept;
 
