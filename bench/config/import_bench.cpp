@@ -59,7 +59,7 @@ Setup& setup() {
 }
 
 std::size_t import_once(const config::ConfigPaths& paths) {
-  base::Arena arena;
+  base::Arena arena(base::process_arena().chunk_bytes());  // chunks as the daemon's
   auto list = config::import_config(arena, paths);
   if (!list || list->size() != 82) std::abort();
   benchmark::DoNotOptimize(list->data());

@@ -1,5 +1,6 @@
-// UCS tables and search. Goals: building the tables from the embedded list under 10 ms,
-// one search keystroke over the English rows under 1 ms. Copying the list text once is
+// UCS tables and search. Goals: building the tables from the embedded list under 10 ms
+// (BM_BuildTablesFreshMemory, as at start-up), one search keystroke over the English rows
+// under 1 ms. Copying the list text once is
 // the baseline the build is set against.
 #include <benchmark/benchmark.h>
 
@@ -25,11 +26,12 @@ void BM_CopyListBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyListBaseline)->Unit(benchmark::kMillisecond);
 
-// Parse and all 20 row tables, into a fresh arena each time (as start-up does once).
+// Parse and all 20 row tables, into a fresh arena each time (start-up does it once, into
+// the process arena: the same chunks).
 void BM_BuildTables(benchmark::State& state) {
   std::string_view list = embedded_category_list();
   for (auto _ : state) {
-    keywren::base::Arena arena;
+    keywren::base::Arena arena(keywren::base::process_arena().chunk_bytes());
     auto parsed = parse_category_list(list, arena);
     auto tables = build_row_tables(parsed->records, arena);
     benchmark::DoNotOptimize(tables->at(19).rows);
@@ -37,6 +39,23 @@ void BM_BuildTables(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
 }
 BENCHMARK(BM_BuildTables)->Unit(benchmark::kMillisecond);
+
+// The same from memory the process has never used, as at start-up: the arenas' cache of
+// released chunks is emptied before each build.
+void BM_BuildTablesFreshMemory(benchmark::State& state) {
+  std::string_view list = embedded_category_list();
+  for (auto _ : state) {
+    state.PauseTiming();
+    keywren::base::release_cached_chunks();
+    state.ResumeTiming();
+    keywren::base::Arena arena(keywren::base::process_arena().chunk_bytes());
+    auto parsed = parse_category_list(list, arena);
+    auto tables = build_row_tables(parsed->records, arena);
+    benchmark::DoNotOptimize(tables->at(19).rows);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
+}
+BENCHMARK(BM_BuildTablesFreshMemory)->Unit(benchmark::kMillisecond);
 
 const SearchRows& english_rows() {
   static const SearchRows rows = [] {

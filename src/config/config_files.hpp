@@ -33,7 +33,8 @@ inline constexpr std::size_t kMaxConfigBytes = std::size_t{64} << 20;
 //   a list     the user's entries (maybe none), allocated from `arena` with the file text
 //              they may refer to; or default_hotkeys() when the text is not a valid
 //              configuration (syntax, shape, unknown, repeated or missing fields, values out
-//              of range, or memory running out while it is read)
+//              of range, or memory running out while it is read); such a read takes
+//              nothing from `arena` for good
 Result<std::span<const Hotkey>> import_config(base::Arena& arena, const ConfigPaths& paths) noexcept;
 
 // Writes default_hotkeys() as JSON (json true) or ZON into the folder, creating the folder's

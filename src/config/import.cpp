@@ -91,18 +91,23 @@ Result<std::span<const Hotkey>> import_config(base::Arena& arena, const ConfigPa
   if (Error e = read_whole(file.get(), static_cast<std::size_t>(st.st_size), text); e != Error::None) return fail(e);
   file.reset();
 
+  // A text that cannot be read as configuration must leave nothing behind in `arena`, which
+  // lives as long as the process and is reloaded into again and again: the read goes into an
+  // arena of its own, and only a list that was read whole joins `arena`.
+  base::Arena scratch(arena.chunk_bytes(), arena.room());
+  Result<std::span<const Hotkey>> list = fail(Error::ParseZon);
   if (zon) {
     // Every text the ZON reader keeps is copied, so the file text goes when this returns.
-    auto list = read_hotkeys_zon({text.data, text.size}, arena);
-    if (!list) return default_hotkeys();
-    return *list;
+    list = read_hotkeys_zon({text.data, text.size}, scratch);
+  } else {
+    // JSON texts without escapes stay views of the file text: it lives with them.
+    void* kept = scratch.allocate(text.size + 1, 1);
+    if (!kept) return fail(Error::OutOfMemory);
+    std::memcpy(kept, text.data, text.size + 1);
+    list = read_hotkeys_json({static_cast<const char*>(kept), text.size}, scratch);
   }
-  // JSON texts without escapes stay views of the file text: it lives in the arena with them.
-  void* kept = arena.allocate(text.size + 1, 1);
-  if (!kept) return fail(Error::OutOfMemory);
-  std::memcpy(kept, text.data, text.size + 1);
-  auto list = read_hotkeys_json({static_cast<const char*>(kept), text.size}, arena);
   if (!list) return default_hotkeys();
+  arena.adopt(scratch);
   return *list;
 }
 
