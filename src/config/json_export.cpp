@@ -142,7 +142,7 @@ class JsonExport {
 
   // JSON has no infinities or NaN; the float rule reads these strings back as them.
   Error float_value(float v) noexcept {
-    if (std::isnan(v)) return string("nan");
+    if (std::isnan(v)) return string(std::signbit(v) ? "-nan" : "nan");
     if (std::isinf(v)) return string(v < 0 ? "-inf" : "inf");
     char buf[detail::kNumberBufferSize];
     return scalar(detail::positional_text(static_cast<double>(v), buf));

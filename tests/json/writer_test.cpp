@@ -168,5 +168,30 @@ TEST(JsonWriter, DescribedValuesReadBackEqual) {
   EXPECT_EQ(w.text(), R"({"protools":{"menu":{"dump_popup":{"id":"x","timeout_ms":2000}}}})");
 }
 
+// Floats that are no JSON number, and signed zeros, come back with the same bits.
+TEST(JsonWriter, FloatsReadBackWithTheirBits) {
+  for (const char* value : {"\"nan\"", "\"-nan\"", "\"inf\"", "\"-Infinity\"", "-0", "0", "0.1"}) {
+    const std::string text = std::string(R"({"protools":{"edit":{"crossfade":{"adjust_selection":)") + value + "}}}}";
+    base::Arena arena;
+    auto first = action::read_action_json(text, arena, {false, false});
+    ASSERT_TRUE(first) << text;
+    Writer w;
+    write_value(w, action::action_type(), &*first);
+    auto again = action::read_action_json(w.text(), arena, {false, false});
+    ASSERT_TRUE(again) << w.text();
+    EXPECT_TRUE(action::values_identical(action::action_type(), &*first, &*again)) << text << " -> " << w.text();
+  }
+  // NaN equals itself only bit for bit; -0 equals 0 only by value.
+  base::Arena arena;
+  auto nan = action::read_action_json(R"({"protools":{"edit":{"crossfade":{"adjust_selection":"nan"}}}})", arena, {});
+  auto zero = action::read_action_json(R"({"protools":{"edit":{"crossfade":{"adjust_selection":0}}}})", arena, {});
+  auto minus = action::read_action_json(R"({"protools":{"edit":{"crossfade":{"adjust_selection":-0}}}})", arena, {});
+  ASSERT_TRUE(nan && zero && minus);
+  EXPECT_FALSE(action::values_equal(action::action_type(), &*nan, &*nan));
+  EXPECT_TRUE(action::values_identical(action::action_type(), &*nan, &*nan));
+  EXPECT_TRUE(action::values_equal(action::action_type(), &*zero, &*minus));
+  EXPECT_FALSE(action::values_identical(action::action_type(), &*zero, &*minus));
+}
+
 }  // namespace
 }  // namespace keywren::json

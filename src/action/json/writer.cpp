@@ -162,7 +162,7 @@ void write_value(Writer& w, const action::TypeDesc& t, const void* value, ValueF
       if (request) return w.mark_failed(Error::WriteFailed);  // no request holds one
       const float f = action::read_float(t, value);
       // JSON numbers hold no infinity or NaN; the float rule reads these strings back.
-      if (std::isnan(f)) w.string("nan");
+      if (std::isnan(f)) w.string(std::signbit(f) ? "-nan" : "nan");
       else if (std::isinf(f)) w.string(f > 0 ? "inf" : "-inf");
       else w.number_f32(f);
       return;
