@@ -1,4 +1,4 @@
-// The compact request writer.
+// The JSON writer: its two layouts, escapes, buffers, and the described-value walk.
 #include "action/json/writer.hpp"
 
 #include <gtest/gtest.h>
@@ -89,6 +89,30 @@ TEST(JsonWriter, EmptyRequestAndFailures) {
   Writer open;
   open.begin_object();
   EXPECT_EQ(open.finish(arena).error(), Error::Unexpected);
+}
+
+// The indented layout: every item on its own line, 4 spaces a level however deep, ": " after a
+// key, empty containers on the line where they begin.
+TEST(JsonWriter, IndentedLayout) {
+  Writer w(NonUtf8::Replace, Layout::Indented);
+  w.begin_object().key("a").begin_array().end_array().key("b").begin_object().end_object();
+  w.key("c").begin_array().integer(1).string("x").end_array().end_object();
+  EXPECT_EQ(w.text(), "{\n    \"a\": [],\n    \"b\": {},\n    \"c\": [\n        1,\n        \"x\"\n    ]\n}");
+
+  constexpr int kLevels = 40;  // past any one-piece indentation
+  Writer deep(NonUtf8::Replace, Layout::Indented);
+  std::string want;
+  for (int i = 0; i < kLevels; ++i) {
+    deep.begin_array();
+    want += "[\n" + std::string(4 * (i + 1), ' ');
+  }
+  deep.null();
+  want += "null";
+  for (int i = kLevels - 1; i >= 0; --i) {
+    deep.end_array();
+    want += "\n" + std::string(4 * i, ' ') + "]";
+  }
+  EXPECT_EQ(deep.text(), want);
 }
 
 // The same writer over an arena and over a caller's buffer; Copy leaves bytes that are not
