@@ -1,9 +1,11 @@
 // The control socket's "EXEC" reader over arbitrary bytes, under both option sets.
 // Besides memory faults it checks what must hold for any text:
-//   - a text the configuration's options accept, the socket's accept too, with an equal action;
+//   - a text the configuration's options accept, the socket's accept too, with the same action;
 //   - an accepted text is well-formed JSON end to end for the token source alone;
-//   - the action written back out reads again, and writing that gives the same text, on the
-//     heap and in an arena alike.
+//   - the action written back out reads again to the same action, and writing that gives the
+//     same text, on the heap and in an arena alike.
+// "The same" compares floats by their bits: a NaN read twice is the same NaN, and the writer
+// keeps a NaN's sign and a zero's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto socket = action::read_action_json(text, arena, {true, true});
   if (strict) {
     if (!socket) std::abort();
-    if (!action::values_equal(action::action_type(), &*strict, &*socket)) std::abort();
+    if (!action::values_identical(action::action_type(), &*strict, &*socket)) std::abort();
   }
   if (socket && !tokenizes_whole(text)) std::abort();
   if (socket) {
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (once.error() != Error::None) std::abort();
     auto again = action::read_action_json(once.text(), arena, {false, false});
     if (!again) std::abort();
+    if (!action::values_identical(action::action_type(), &*again, &*socket)) std::abort();
     json::Writer twice;
     json::write_value(twice, action::action_type(), &*again);
     if (twice.text() != once.text()) std::abort();

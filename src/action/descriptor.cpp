@@ -1,5 +1,6 @@
 #include "action/descriptor.hpp"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -112,20 +113,27 @@ Result<void*> alloc_list(const TypeDesc& list_type, base::Arena& arena, std::siz
   return mem;
 }
 
-bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept {
+namespace {
+
+// Floats by value (-0.0 equals 0.0, a NaN equals nothing), or by their bits.
+template <bool kBits>
+bool same_values(const TypeDesc& t, const void* a, const void* b) noexcept {
   switch (t.kind) {
     case Kind::Bool: return read_bool(t, a) == read_bool(t, b);
     case Kind::Int: return read_int(t, a) == read_int(t, b);
     case Kind::Enum: return read_enum(t, a) == read_enum(t, b);
     case Kind::Float:
-      // By value, as the export leaves defaults out: -0.0 equals 0.0, a NaN equals nothing.
-      return read_float(t, a) == read_float(t, b);
+      if constexpr (kBits) {
+        return std::bit_cast<std::uint32_t>(read_float(t, a)) == std::bit_cast<std::uint32_t>(read_float(t, b));
+      } else {
+        return read_float(t, a) == read_float(t, b);
+      }
     case Kind::Text: return read_text(t, a) == read_text(t, b);
     case Kind::Optional: {
       const void* x = t.optional->get(a);
       const void* y = t.optional->get(b);
       if (!x || !y) return x == y;
-      return values_equal(*t.inner, x, y);
+      return same_values<kBits>(*t.inner, x, y);
     }
     case Kind::List: {
       const ListView x = t.list->get(a);
@@ -134,22 +142,28 @@ bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept {
       const auto* px = static_cast<const unsigned char*>(x.data);
       const auto* py = static_cast<const unsigned char*>(y.data);
       for (std::size_t i = 0; i < x.count; ++i)
-        if (!values_equal(*t.inner, px + i * t.inner->size, py + i * t.inner->size)) return false;
+        if (!same_values<kBits>(*t.inner, px + i * t.inner->size, py + i * t.inner->size)) return false;
       return true;
     }
     case Kind::Record:
       for (const FieldDesc& f : t.record->fields)
-        if (!values_equal(*f.type, f.at_const(a), f.at_const(b))) return false;
+        if (!same_values<kBits>(*f.type, f.at_const(a), f.at_const(b))) return false;
       return true;
     case Kind::Union: {
       const UnionDesc& u = *t.union_desc;
       const std::size_t i = u.active(a);
       if (i != u.active(b)) return false;
-      return values_equal(*u.variants[i].type, u.payload(a), u.payload(b));
+      return same_values<kBits>(*u.variants[i].type, u.payload(a), u.payload(b));
     }
   }
   return false;
 }
+
+}  // namespace
+
+// By value where the export leaves defaults out: a -0.0 is left out where 0.0 is the default.
+bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept { return same_values<false>(t, a, b); }
+bool values_identical(const TypeDesc& t, const void* a, const void* b) noexcept { return same_values<true>(t, a, b); }
 
 bool is_default(const FieldDesc& f, const void* record) noexcept {
   return f.default_value && values_equal(*f.type, f.at_const(record), f.default_value);

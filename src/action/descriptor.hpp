@@ -36,7 +36,8 @@
 //   - List (Kind::List): element type `*type.inner`, stride `type.inner->size`.
 //     `alloc_list(type, arena, n)` gives n default elements from the arena (or OutOfMemory);
 //     fill them, then `set_list(type, p, data, n)`. Writers: `get_list(type, p)`.
-//   - Equality (writers that leave defaults out, tests): `values_equal(type, a, b)`.
+//   - Equality (writers that leave defaults out, tests): `values_equal(type, a, b)`;
+//     `values_identical` compares floats by their bits (round trips, fuzz checks).
 //   - Flags that look alike but differ: `required` (must be written) and `nullable` (accepts
 //     null) are independent — a TapItem's `name` is both. An optional whose default is a
 //     present value (`spot_as_region` true, `fade_preset` "JQ Default") has three states.
@@ -186,6 +187,9 @@ inline ListView get_list(const TypeDesc& t, const void* p) noexcept { return t.l
 // Deep equality by the descriptor: numbers by value (-0.0 equals 0.0, a NaN equals nothing),
 // texts by bytes, lists element by element, optionals when both absent or both equal.
 bool values_equal(const TypeDesc& t, const void* a, const void* b) noexcept;
+// The same, but floats by their bits: a NaN equals the same NaN, -0.0 does not equal 0.0
+// (checks that a value read, written and read again comes back unchanged).
+bool values_identical(const TypeDesc& t, const void* a, const void* b) noexcept;
 // True when the field holds its declared default (never for a required field).
 bool is_default(const FieldDesc& f, const void* record) noexcept;
 

@@ -3,10 +3,11 @@
 // read back, through the config.json and config.zon readers, to the list written.
 //
 // Both walk the type descriptors (action/descriptor.hpp), so every record, union and enum of
-// the Hotkey and Action trees is written by one rule per kind. They differ in what they leave
-// out: JSON leaves out only absent optional fields whose default is absence (an absent one
-// whose default is a value, or a required one, is written as `null`); ZON leaves out every
-// field that holds its declared default (a required field is always written).
+// the Hotkey and Action trees is written by one rule per kind; the JSON one is the JSON
+// writer's walk (action/json/writer.hpp, read-back form), laid out indented. They differ in
+// what they leave out: JSON leaves out only absent optional fields whose default is absence
+// (an absent one whose default is a value, or a required one, is written as `null`); ZON
+// leaves out every field that holds its declared default (a required field is always written).
 //
 // The writers allocate nothing and hand each piece of text to an Output as soon as it is
 // made; the first failed write ends the writing.

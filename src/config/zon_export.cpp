@@ -5,7 +5,7 @@
 // opened, so they count for nothing.
 #include <cmath>
 
-#include "config/export_numbers.hpp"
+#include "action/json/number_text.hpp"
 #include "config/export_writer.hpp"
 
 namespace keywren::config {
@@ -32,8 +32,8 @@ class ZonExport {
     switch (t.kind) {
       case Kind::Bool: return put(action::read_bool(t, p) ? "true" : "false");
       case Kind::Int: {
-        char buf[detail::kNumberBufferSize];
-        return put(detail::integer_text(action::read_int(t, p), buf));
+        char buf[json::kNumberBufferSize];
+        return put(json::integer_text(action::read_int(t, p), buf));
       }
       case Kind::Float: return float_value(action::read_float(t, p));
       case Kind::Text: return string(action::read_text(t, p));
@@ -41,8 +41,8 @@ class ZonExport {
         const std::int64_t v = action::read_enum(t, p);
         const std::string_view name = action::enum_name(*t.enum_desc, v);
         if (name.empty()) {  // not a declared member; no reader takes a number here
-          char buf[detail::kNumberBufferSize];
-          return put(detail::integer_text(v, buf));
+          char buf[json::kNumberBufferSize];
+          return put(json::integer_text(v, buf));
         }
         if (Error e = put("."); e != Error::None) return e;
         return name_text(name);
@@ -148,8 +148,8 @@ class ZonExport {
     if (std::isnan(v)) return put("nan");
     if (std::isinf(v)) return put(v < 0 ? "-inf" : "inf");
     if (v == 0 && std::signbit(v)) return put("-0.0");  // "-0" would be refused by the reader
-    char buf[detail::kNumberBufferSize];
-    return put(detail::positional_text(v, buf));
+    char buf[json::kNumberBufferSize];
+    return put(json::positional_text(v, buf));
   }
 
   // A string literal; bytes from 0x80 up are copied as they are.

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "action/action.hpp"
+#include "action/json/reader.hpp"
+#include "action/json/token_source.hpp"
+#include "action/json/writer.hpp"
 #include "config/default_hotkeys.hpp"
 #include "config/export_writer.hpp"
 #include "config/hotkey_json.hpp"
@@ -455,6 +459,67 @@ TEST(ExportRoundTrip, UnusualValuesReadBackEqual) {
   ASSERT_TRUE(json_nan && zon_nan);
   EXPECT_TRUE(std::isnan(std::get<Crossfade>(std::get<Edit>(std::get<Protools>(*(*json_nan)[0].command))).adjust_selection));
   EXPECT_TRUE(std::isnan(std::get<Crossfade>(std::get<Edit>(std::get<Protools>(*(*zon_nan)[0].command))).adjust_selection));
+}
+
+// ---------------------------------------------------------------- both JSON layouts
+
+std::string compact_json(const Hotkey& h) {
+  json::Writer w;
+  json::write_value(w, hotkey_type(), &h);
+  EXPECT_EQ(w.error(), Error::None);
+  return std::string(w.text());
+}
+
+// The tokens of a text, one per line, so that two layouts of one value compare equal.
+std::string token_list(std::string_view text) {
+  json::TokenSource src(text);
+  std::string out;
+  for (;;) {
+    auto t = src.next();
+    if (!t) return out + "!" + std::string(error_name(t.error()));
+    if (t->kind == json::TokenKind::End) return out;
+    out += std::string(json::token_kind_name(t->kind)) + " " + std::string(t->text) + "\n";
+  }
+}
+
+// The compact writer and the export are one walk in two layouts: the same tokens for every
+// value, and both read back (config.json's options) to the value written, bit for bit.
+TEST(JsonLayouts, CompactAndIndentedWriteTheSameTokensAndReadBack) {
+  static constexpr TapItem steps[] = {
+      {.root_menu = "View", .render = true},  // no name: required, so written null
+      {.name = ZText{"\xC3\xA9"}, .parent_menu = ZText{"p"}, .command = Action{Config::Open}},
+  };
+  static constexpr Modifier mods[] = {Modifier::cmd, Modifier::hypr};
+  const Hotkey entries[] = {
+      {},
+      {.name = "x", .multitap = Multitap{steps}},
+      {.name = "\xFF not utf-8", .modifiers = std::span<const Modifier>(), .window = "w\n"},
+      {.key = event_tap::keys::Code::digit_0, .modifiers = mods,
+       .midi = MidiTrigger{.msg = MidiMessage::NoteOn, .note = 1}},
+      {.command = Action{Protools{Edit{Crossfade{.adjust_selection = -0.0f, .fade_preset = std::nullopt}}}}},
+      {.command = Action{Protools{Edit{Crossfade{.adjust_selection = std::nanf("")}}}}},
+      {.command = Action{Protools{Edit{Crossfade{.adjust_selection = -std::nanf("")}}}}},
+      {.command = Action{Protools{Edit{BetweenMarkers{.adjust_selection = 0.1f}}}}},
+      {.command = Action{Protools{Edit{BetweenMarkers{.adjust_selection = -std::numeric_limits<float>::infinity()}}}}},
+      {.command = Action{Soundminer{SendToDaw{.reference_original = std::nullopt, .spot_as_region = std::nullopt}}}},
+      {.command = Action{Protools{Menu{DumpPopup{.id = "x", .match_value = std::nullopt}}}}},
+  };
+  std::vector<const Hotkey*> all;
+  for (const Hotkey& h : entries) all.push_back(&h);
+  for (const Hotkey& h : default_hotkeys()) all.push_back(&h);
+  for (const Hotkey* h : all) {
+    const std::string compact = compact_json(*h);
+    const std::string indented = json_of(*h);
+    EXPECT_EQ(token_list(compact), token_list(indented)) << compact;
+    for (const std::string* text : {&compact, &indented}) {
+      base::Arena arena;
+      Hotkey back{};
+      const Error e = json::read_document(*text, hotkey_type(), &back, arena, {});
+      ASSERT_EQ(e, Error::None) << error_name(e) << ": " << *text;
+      EXPECT_TRUE(values_identical(hotkey_type(), &back, h)) << *text;
+    }
+  }
+  EXPECT_NE(compact_json(entries[1]).find(R"("items":[{"name":null,"root_menu":"View",)"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- write failures

@@ -333,13 +333,24 @@ TEST(JsonActionReader, TextsReferIntoTheInputOnlyWhenAllowed) {
   EXPECT_FALSE(id.ptr >= find.data() && id.ptr < find.data() + find.size());
 }
 
-TEST(JsonActionReader, SocketInputCannotNestWithoutBound) {
-  base::Arena arena;
-  std::string deep = R"({"ucs":{"x":)";
-  for (int i = 0; i < 100000; ++i) deep += '[';
-  EXPECT_EQ(read_action_json(deep, arena, kSocket).error(), Error::NestingTooDeep);
-  std::string fine = R"({"ucs":{"x":)" + std::string(200, '[') + std::string(200, ']') + "}}";
-  EXPECT_TRUE(read_action_json(fine, arena, kSocket));
+// A member the socket does not know is skipped however deeply it nests: skipping is a loop
+// and the nesting record grows on demand.
+TEST(JsonActionReader, SocketSkipsUnknownMembersOfAnyDepth) {
+  for (int depth : {300, 100000}) {
+    std::string member;
+    for (int i = 0; i < depth; ++i) member += i % 2 ? "[" : R"({"x":)";
+    member += "1";
+    for (int i = depth - 1; i >= 0; --i) member += i % 2 ? "]" : "}";
+    const std::string text = R"({"ucs":{"unknown":)" + member + R"(,"minimal":true}})";
+    base::Arena arena;
+    auto socket = read_action_json(text, arena, kSocket);
+    ASSERT_TRUE(socket) << depth << ": " << error_name(socket.error());
+    EXPECT_TRUE(std::get<Ucs>(*socket).minimal) << depth;
+    EXPECT_EQ(read_action_json(text, arena, kConfig).error(), Error::UnknownField) << depth;
+    // A known member holds no such nesting: the wrong kind of value, found at once.
+    const std::string known = R"({"ucs":{"minimal":)" + member + "}}";
+    EXPECT_EQ(read_action_json(known, arena, kSocket).error(), Error::UnexpectedToken) << depth;
+  }
 }
 
 TEST(JsonActionReader, ValueInsideALargerDocument) {

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -121,6 +125,43 @@ TEST(JsonNumbers, Widths) {
   EXPECT_EQ(int_min_of(32, true), -2147483648LL);
   EXPECT_EQ(int_max_of(32, false), 4294967295LL);
   EXPECT_EQ(int_max_of(64, true), std::numeric_limits<std::int64_t>::max());
+}
+
+// A float text is read whole or not at all: the reading must reach the end of the text.
+TEST(JsonNumbers, QuadTextsAreReadToTheirEnd) {
+  EXPECT_TRUE(parse_f128("2500.5").value() == static_cast<__float128>(2500.5));
+  EXPECT_TRUE(parse_f128("1_000.25").value() == static_cast<__float128>(1000.25));
+  EXPECT_TRUE(parse_f128("0x1.8p1").value() == static_cast<__float128>(3));
+  for (const char* cut : {"1.5x", "2,5", "", "e3", "1.5e3 "}) EXPECT_EQ(parse_f128(cut).error(), Error::InvalidCharacter) << cut;
+}
+
+// The process locale's decimal point changes nothing (the thread's locale is what the C
+// library's readers consult).
+TEST(JsonNumbers, FloatTextsIgnoreADecimalComma) {
+  locale_t comma = static_cast<locale_t>(nullptr);
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    comma = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (comma && std::strcmp(nl_langinfo_l(RADIXCHAR, comma), ",") == 0) break;
+    if (comma) freelocale(comma);
+    comma = static_cast<locale_t>(nullptr);
+  }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma here (scripts/setup generates de_DE.UTF-8)";
+  const locale_t previous = uselocale(comma);
+  constexpr std::int64_t kI32Min = -2147483648LL, kI32Max = 2147483647LL;
+  const auto whole = parse_int("2500.5", kI32Min, kI32Max);
+  const auto exp = parse_int("2.5e3", kI32Min, kI32Max);
+  const auto small = parse_uint("6.4e1", 255);
+  const auto quad = parse_f128("2500.5");
+  const auto f = parse_f32("0.5");
+  uselocale(previous);
+  freelocale(comma);
+  EXPECT_EQ(describe(whole), "InvalidNumber");
+  EXPECT_EQ(describe(exp), "2500");
+  ASSERT_TRUE(small);
+  EXPECT_EQ(*small, 64u);
+  ASSERT_TRUE(quad);
+  EXPECT_TRUE(*quad == static_cast<__float128>(2500.5));
+  EXPECT_EQ(f.value(), 0.5f);
 }
 
 struct FloatCase {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace keywren::json {
@@ -188,21 +189,38 @@ TEST(JsonTokenSource, LongestValueLimit) {
   EXPECT_EQ(tokens(text, opt).back(), '$');
 }
 
-TEST(JsonTokenSource, NestingIsBounded) {
-  ScanOptions opt;
-  opt.max_depth = 3;
-  EXPECT_EQ(tokens("[[[]]]", opt), "[ [ [ ] ] ] $");
-  EXPECT_EQ(tokens("[[[[]]]]", opt), "[ [ [ !NestingTooDeep");
-  EXPECT_EQ(tokens(R"({"a":{"b":{"c":{}}}})", opt), R"({ "a" { "b" { "c" !NestingTooDeep)");
-  // far deeper than any limit: refused, never a stack overflow (skip included)
-  const std::string deep(1000000, '[');
-  EXPECT_EQ(TokenSource(deep).skip_value(), Error::NestingTooDeep);
-  ScanOptions most;
-  most.max_depth = 100000;  // capped
-  EXPECT_EQ(TokenSource(deep, most).skip_value(), Error::NestingTooDeep);
-  std::string ok(kMaxDepthLimit, '[');
-  ok += std::string(kMaxDepthLimit, ']');
-  EXPECT_EQ(TokenSource(ok, most).skip_value(), Error::None);
+// Objects and arrays nest without a fixed limit; every level keeps its own kind, so a
+// bracket that closes the wrong kind is still found far below the first thousand levels.
+TEST(JsonTokenSource, NestingHasNoFixedLimit) {
+  constexpr int kDepth = 100000;
+  std::string deep;
+  for (int i = 0; i < kDepth; ++i) deep += i % 3 ? "[" : R"({"k":)";
+  std::string closing;
+  for (int i = kDepth - 1; i >= 0; --i) closing += i % 3 ? "]" : "}";
+  const std::string whole = deep + "0" + closing;
+  {
+    TokenSource src(whole);
+    EXPECT_EQ(src.skip_value(), Error::None);
+    EXPECT_EQ(src.next()->kind, TokenKind::End);
+  }
+  {
+    TokenSource src(whole);
+    std::size_t deepest = 0;
+    for (;;) {
+      auto t = src.next();
+      ASSERT_TRUE(t) << error_name(t.error());
+      if (t->kind == TokenKind::End) break;
+      deepest = std::max(deepest, src.depth());
+    }
+    EXPECT_EQ(deepest, std::size_t{kDepth});
+  }
+  std::string wrong = whole;
+  char& third = wrong[deep.size() + 3];  // closes level kDepth - 2
+  third = third == ']' ? '}' : ']';
+  EXPECT_EQ(TokenSource(wrong).skip_value(), Error::SyntaxError);
+  // Cut short at any depth: the end of the input, never a stack overflow.
+  EXPECT_EQ(TokenSource(std::string(1000000, '[')).skip_value(), Error::UnexpectedEndOfInput);
+  EXPECT_EQ(TokenSource(deep).skip_value(), Error::UnexpectedEndOfInput);
 }
 
 TEST(JsonTokenSource, PeekThenNext) {

@@ -1,4 +1,4 @@
-// The compact request writer.
+// The JSON writer: its two layouts, escapes, buffers, and the described-value walk.
 #include "action/json/writer.hpp"
 
 #include <gtest/gtest.h>
@@ -91,6 +91,30 @@ TEST(JsonWriter, EmptyRequestAndFailures) {
   EXPECT_EQ(open.finish(arena).error(), Error::Unexpected);
 }
 
+// The indented layout: every item on its own line, 4 spaces a level however deep, ": " after a
+// key, empty containers on the line where they begin.
+TEST(JsonWriter, IndentedLayout) {
+  Writer w(NonUtf8::Replace, Layout::Indented);
+  w.begin_object().key("a").begin_array().end_array().key("b").begin_object().end_object();
+  w.key("c").begin_array().integer(1).string("x").end_array().end_object();
+  EXPECT_EQ(w.text(), "{\n    \"a\": [],\n    \"b\": {},\n    \"c\": [\n        1,\n        \"x\"\n    ]\n}");
+
+  constexpr int kLevels = 40;  // past any one-piece indentation
+  Writer deep(NonUtf8::Replace, Layout::Indented);
+  std::string want;
+  for (int i = 0; i < kLevels; ++i) {
+    deep.begin_array();
+    want += "[\n" + std::string(4 * (i + 1), ' ');
+  }
+  deep.null();
+  want += "null";
+  for (int i = kLevels - 1; i >= 0; --i) {
+    deep.end_array();
+    want += "\n" + std::string(4 * i, ' ') + "]";
+  }
+  EXPECT_EQ(deep.text(), want);
+}
+
 // The same writer over an arena and over a caller's buffer; Copy leaves bytes that are not
 // UTF-8 as they are, still escaping what would end the string.
 TEST(JsonWriter, ArenaAndCallerBuffersAndCopiedBytes) {
@@ -166,6 +190,31 @@ TEST(JsonWriter, DescribedValuesReadBackEqual) {
   write_value(w, action::action_type(), &*a);
   // declared order, absent optionals left out
   EXPECT_EQ(w.text(), R"({"protools":{"menu":{"dump_popup":{"id":"x","timeout_ms":2000}}}})");
+}
+
+// Floats that are no JSON number, and signed zeros, come back with the same bits.
+TEST(JsonWriter, FloatsReadBackWithTheirBits) {
+  for (const char* value : {"\"nan\"", "\"-nan\"", "\"inf\"", "\"-Infinity\"", "-0", "0", "0.1"}) {
+    const std::string text = std::string(R"({"protools":{"edit":{"crossfade":{"adjust_selection":)") + value + "}}}}";
+    base::Arena arena;
+    auto first = action::read_action_json(text, arena, {false, false});
+    ASSERT_TRUE(first) << text;
+    Writer w;
+    write_value(w, action::action_type(), &*first);
+    auto again = action::read_action_json(w.text(), arena, {false, false});
+    ASSERT_TRUE(again) << w.text();
+    EXPECT_TRUE(action::values_identical(action::action_type(), &*first, &*again)) << text << " -> " << w.text();
+  }
+  // NaN equals itself only bit for bit; -0 equals 0 only by value.
+  base::Arena arena;
+  auto nan = action::read_action_json(R"({"protools":{"edit":{"crossfade":{"adjust_selection":"nan"}}}})", arena, {});
+  auto zero = action::read_action_json(R"({"protools":{"edit":{"crossfade":{"adjust_selection":0}}}})", arena, {});
+  auto minus = action::read_action_json(R"({"protools":{"edit":{"crossfade":{"adjust_selection":-0}}}})", arena, {});
+  ASSERT_TRUE(nan && zero && minus);
+  EXPECT_FALSE(action::values_equal(action::action_type(), &*nan, &*nan));
+  EXPECT_TRUE(action::values_identical(action::action_type(), &*nan, &*nan));
+  EXPECT_TRUE(action::values_equal(action::action_type(), &*zero, &*minus));
+  EXPECT_FALSE(action::values_identical(action::action_type(), &*zero, &*minus));
 }
 
 }  // namespace

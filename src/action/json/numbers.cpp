@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale.h>
 #include <system_error>
 
 // libquadmath's reader of 128-bit floats (its header ships with GCC only).
@@ -137,13 +138,10 @@ Error take_float_apart(std::string_view t, FloatText& f, Buffer& digits) noexcep
   return Error::None;
 }
 
-// The value of a valid float text at quadruple precision, as the integer rule reads it.
-__float128 quad_value(std::string_view t, Buffer& clean) noexcept {
-  for (char c : t)
-    if (c != '_') clean.push(c);
-  clean.push('\0');
-  char* end = nullptr;
-  return strtoflt128(clean.begin(), &end);
+// The C locale, so that a process locale with another decimal point changes nothing.
+locale_t c_locale() noexcept {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
 }
 
 struct Signed {
@@ -159,9 +157,9 @@ Result<Signed> read_integer_text(std::string_view t) noexcept {
     if (Error e = take_float_apart(t, f, digits); e != Error::None) return fail(e);
     if (f.cls == FloatText::Class::Nan) return fail(Error::InvalidNumber);
     if (f.cls == FloatText::Class::Inf) return fail(Error::Overflow);
-    Buffer clean;
-    if (!clean.reserve(t.size() + 1)) return fail(Error::OutOfMemory);
-    const __float128 v = quad_value(t, clean);
+    const auto quad = parse_f128(t);
+    if (!quad) return fail(quad.error());
+    const __float128 v = *quad;
     const __float128 magnitude = v < 0 ? -v : v;
     // Below 2^112 a quadruple-precision value may hold a fraction; from there on it is whole.
     const __float128 whole_from = static_cast<__float128>(static_cast<unsigned __int128>(1) << 112);
@@ -249,6 +247,22 @@ Result<std::int64_t> clamp_signed(Signed s, std::int64_t min, std::int64_t max) 
 }
 
 }  // namespace
+
+Result<__float128> parse_f128(std::string_view text) noexcept {
+  Buffer clean;
+  if (!clean.reserve(text.size() + 1)) return fail(Error::OutOfMemory);
+  for (char c : text)
+    if (c != '_') clean.push(c);
+  const std::size_t len = clean.size();
+  clean.push('\0');
+  char* end = nullptr;
+  const locale_t c = c_locale();
+  const locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+  const __float128 v = strtoflt128(clean.begin(), &end);
+  if (c) uselocale(previous);
+  if (len == 0 || end != clean.begin() + len) return fail(Error::InvalidCharacter);
+  return v;
+}
 
 bool is_float_text(std::string_view text) noexcept {
   return text == "-0" || text.find_first_of(".eE") != std::string_view::npos;

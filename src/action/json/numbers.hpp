@@ -34,6 +34,12 @@ std::int64_t int_max_of(std::uint8_t bits, bool is_signed) noexcept;
 Result<float> parse_f32(std::string_view text) noexcept;
 Result<double> parse_f64(std::string_view text) noexcept;
 
+// A float text (decimal, or hexadecimal after 0x; '_' between digits is dropped) read at
+// quadruple precision in the C locale, whatever the process locale says, so a decimal comma
+// there never cuts "2500.5" short. InvalidCharacter when the reading stops before the end;
+// the text is not checked otherwise (the integer rule checks it first).
+Result<__float128> parse_f128(std::string_view text) noexcept;
+
 // True when the integer rule reads `text` as a float text ("-0", or '.', 'e', 'E' in it).
 bool is_float_text(std::string_view text) noexcept;
 

@@ -70,15 +70,23 @@ std::string_view token_kind_name(TokenKind k) noexcept {
 TokenSource::TokenSource(std::string_view text, ScanOptions options) noexcept
     : begin_(text.data()), cur_(text.data()), end_(text.data() + text.size()), options_(options) {
   if (!begin_) begin_ = cur_ = end_ = "";
-  if (options_.max_depth > kMaxDepthLimit) options_.max_depth = kMaxDepthLimit;
 }
 
 TokenSource::~TokenSource() {
   if (scratch_ != inline_scratch_) std::free(scratch_);
+  if (stack_ != inline_stack_) std::free(stack_);
 }
 
 Error TokenSource::push(bool object) noexcept {
-  if (depth_ >= options_.max_depth) return Error::NestingTooDeep;
+  if (depth_ / 64 == stack_words_) {
+    const std::size_t words = stack_words_ * 2;
+    void* fresh = stack_ == inline_stack_ ? std::malloc(words * sizeof *stack_)
+                                          : std::realloc(stack_, words * sizeof *stack_);
+    if (!fresh) return Error::OutOfMemory;
+    if (stack_ == inline_stack_) std::memcpy(fresh, inline_stack_, sizeof inline_stack_);
+    stack_ = static_cast<std::uint64_t*>(fresh);
+    stack_words_ = words;
+  }
   const std::uint64_t bit = std::uint64_t{1} << (depth_ % 64);
   if (object) stack_[depth_ / 64] |= bit;
   else stack_[depth_ / 64] &= ~bit;
@@ -135,7 +143,7 @@ Error TokenSource::skip_value() noexcept {
       return Error::None;
   }
   // The container is open now (a peeked one was opened by the peek): close it.
-  const std::uint32_t base = depth_ - 1;
+  const std::size_t base = depth_ - 1;
   skipping_ = true;
   Token inner;
   while (depth_ > base) {

@@ -8,11 +8,13 @@
 //   - A string without escapes is a view of the input; one with escapes is decoded into
 //     a scratch buffer of the source, valid only until the next call. Readers that keep
 //     a text copy it (see json/reader.hpp).
-//   - Nesting is bounded (`max_depth`): deeper input fails with NestingTooDeep instead of
-//     growing without limit, since the control socket feeds this from any local program.
+//   - Nesting has no fixed limit: one bit per open object or array, inline for the first
+//     1024 levels, on the heap beyond. Nothing here recurses (skip_value is a loop), and the
+//     typed readers recurse only as deep as the type tree, so deep input costs memory only.
 // Errors are sticky: after the first failure every call returns the same error.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -41,13 +43,9 @@ struct Token {
   std::string_view text;  // Number and String only
 };
 
-inline constexpr std::uint32_t kMaxDepthLimit = 1024;
-
 struct ScanOptions {
   // Longest string (after unescaping) or number token accepted; longer is ValueTooLong.
   std::size_t max_value_len = std::numeric_limits<std::size_t>::max();
-  // Deepest nesting of objects and arrays accepted (capped at kMaxDepthLimit).
-  std::uint32_t max_depth = 256;
 };
 
 class TokenSource {
@@ -58,7 +56,7 @@ class TokenSource {
   TokenSource& operator=(const TokenSource&) = delete;
 
   // Takes the next token. Failures: SyntaxError, UnexpectedEndOfInput, ValueTooLong,
-  // NestingTooDeep, OutOfMemory (scratch buffer).
+  // OutOfMemory (scratch buffer, nesting record).
   Result<Token> next() noexcept {
     Token t;
     if (Error e = next(t); e != Error::None) return std::unexpected<Error>(e);
@@ -75,7 +73,7 @@ class TokenSource {
   Error skip_value() noexcept;
 
   // Open objects and arrays around the current position.
-  std::uint32_t depth() const noexcept { return depth_; }
+  std::size_t depth() const noexcept { return depth_; }
   // Byte offset of the next unread byte.
   std::size_t offset() const noexcept { return static_cast<std::size_t>(cur_ - begin_); }
   std::string_view input() const noexcept { return {begin_, static_cast<std::size_t>(end_ - begin_)}; }
@@ -94,7 +92,7 @@ class TokenSource {
   Error decode_escaped(const char* content_begin, const char* p, Token& out) noexcept;
   Error push(bool object) noexcept;
   bool top_is_object() const noexcept {
-    const std::uint32_t i = depth_ - 1;
+    const std::size_t i = depth_ - 1;
     return (stack_[i / 64] >> (i % 64)) & 1;
   }
   Error scratch_reserve(std::size_t n) noexcept;
@@ -108,12 +106,15 @@ class TokenSource {
   const char* end_;
   ScanOptions options_;
   State state_ = State::Start;
-  std::uint32_t depth_ = 0;
+  std::size_t depth_ = 0;
   Error error_ = Error::None;
   bool skipping_ = false;  // validate escapes without decoding them
   bool has_peeked_ = false;
   Token peeked_;
-  std::uint64_t stack_[kMaxDepthLimit / 64] = {};  // one bit per level: 1 = object
+  // One bit per open level, 1 = object: the inline words, or a heap copy once deeper.
+  std::uint64_t* stack_ = inline_stack_;
+  std::size_t stack_words_ = std::size(inline_stack_);
+  std::uint64_t inline_stack_[16] = {};
 
   char* scratch_ = inline_scratch_;
   std::size_t scratch_cap_ = sizeof(inline_scratch_);

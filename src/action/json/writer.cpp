@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "action/json/number_text.hpp"
+
 namespace keywren::json {
 
 Writer::~Writer() {
@@ -40,74 +42,88 @@ bool Writer::grow(std::size_t need) noexcept {
 }
 
 void Writer::put(std::string_view bytes) noexcept {
+  if (sink_.write) {
+    if (error_ != Error::None || bytes.empty()) return;
+    if (Error e = sink_.write(sink_.context, bytes); e != Error::None) error_ = e;
+    return;
+  }
   if (!grow(bytes.size()) || bytes.empty()) return;
   std::memcpy(data_ + len_, bytes.data(), bytes.size());
   len_ += bytes.size();
 }
 
 void Writer::put(char c) noexcept {
+  if (sink_.write) return put(std::string_view(&c, 1));
   if (!grow(1)) return;
   data_[len_++] = c;
 }
 
-void Writer::before_value() noexcept {
-  if (after_key_) {
-    after_key_ = false;
-    return;
+// A line feed and 4 spaces per open level: one piece up to 16 levels.
+void Writer::newline_indent() noexcept {
+  static constexpr std::string_view kLine = "\n                                                                ";
+  std::size_t need = 4 * std::size_t{depth_};
+  std::size_t n = need < kLine.size() - 1 ? need : kLine.size() - 1;
+  put(kLine.substr(0, 1 + n));
+  for (need -= n; need > 0; need -= n) {
+    n = need < kLine.size() - 1 ? need : kLine.size() - 1;
+    put(kLine.substr(1, n));
   }
-  if (need_comma_) put(',');
 }
 
-Writer& Writer::begin_object() noexcept {
+void Writer::before_value() noexcept {
+  const bool indented = layout_ == Layout::Indented;
+  switch (position_) {
+    case Position::Start: return;
+    case Position::First:
+      if (indented) newline_indent();
+      return;
+    case Position::Next:
+      put(',');
+      if (indented) newline_indent();
+      return;
+    case Position::Value: put(indented ? std::string_view(": ") : std::string_view(":")); return;
+  }
+}
+
+Writer& Writer::open(char bracket) noexcept {
   before_value();
-  put('{');
+  put(bracket);
   ++depth_;
-  need_comma_ = false;
+  position_ = Position::First;
   return *this;
 }
 
-Writer& Writer::end_object() noexcept {
-  put('}');
+Writer& Writer::close(char bracket) noexcept {
   if (depth_) --depth_;
-  need_comma_ = true;
+  if (layout_ == Layout::Indented && position_ == Position::Next) newline_indent();
+  put(bracket);
+  position_ = Position::Next;
   return *this;
 }
 
-Writer& Writer::begin_array() noexcept {
-  before_value();
-  put('[');
-  ++depth_;
-  need_comma_ = false;
-  return *this;
-}
-
-Writer& Writer::end_array() noexcept {
-  put(']');
-  if (depth_) --depth_;
-  need_comma_ = true;
-  return *this;
-}
+Writer& Writer::begin_object() noexcept { return open('{'); }
+Writer& Writer::end_object() noexcept { return close('}'); }
+Writer& Writer::begin_array() noexcept { return open('['); }
+Writer& Writer::end_array() noexcept { return close(']'); }
 
 Writer& Writer::key(std::string_view name) noexcept {
-  if (need_comma_) put(',');
+  before_value();
   put_escaped(name);
-  put(':');
-  after_key_ = true;
-  need_comma_ = false;
+  position_ = Position::Value;
   return *this;
 }
 
 Writer& Writer::string(std::string_view text) noexcept {
   before_value();
   put_escaped(text);
-  need_comma_ = true;
+  position_ = Position::Next;
   return *this;
 }
 
 Writer& Writer::scalar(std::string_view text) noexcept {
   before_value();
   put(text);
-  need_comma_ = true;
+  position_ = Position::Next;
   return *this;
 }
 
@@ -128,13 +144,21 @@ Writer& Writer::integer(std::int64_t v) noexcept { return number_text(v); }
 Writer& Writer::unsigned_integer(std::uint64_t v) noexcept { return number_text(v); }
 Writer& Writer::number(double v) noexcept { return number_text(v); }
 Writer& Writer::number_f32(float v) noexcept { return number_text(v); }
+Writer& Writer::decimal(double v) noexcept {
+  if (!std::isfinite(v)) {
+    mark_failed(Error::InvalidNumber);
+    return *this;
+  }
+  char buf[kNumberBufferSize];
+  return scalar(positional_text(v, buf));
+}
 Writer& Writer::boolean(bool v) noexcept { return scalar(v ? "true" : "false"); }
 Writer& Writer::null() noexcept { return scalar("null"); }
 Writer& Writer::raw(std::string_view json) noexcept { return scalar(json); }
 
 Result<std::string_view> Writer::finish(base::Arena& arena) const noexcept {
   if (error_ != Error::None) return fail(error_);
-  if (depth_ != 0 || after_key_) return fail(Error::Unexpected);
+  if (depth_ != 0 || position_ == Position::Value) return fail(Error::Unexpected);
   return arena.dup(text());
 }
 
@@ -162,9 +186,9 @@ void write_value(Writer& w, const action::TypeDesc& t, const void* value, ValueF
       if (request) return w.mark_failed(Error::WriteFailed);  // no request holds one
       const float f = action::read_float(t, value);
       // JSON numbers hold no infinity or NaN; the float rule reads these strings back.
-      if (std::isnan(f)) w.string("nan");
+      if (std::isnan(f)) w.string(std::signbit(f) ? "-nan" : "nan");
       else if (std::isinf(f)) w.string(f > 0 ? "inf" : "-inf");
-      else w.number_f32(f);
+      else w.decimal(static_cast<double>(f));
       return;
     }
     case Kind::Text: {
@@ -207,11 +231,11 @@ void write_value(Writer& w, const action::TypeDesc& t, const void* value, ValueF
       w.begin_object();
       for (const action::FieldDesc& f : t.record->fields) {
         const void* field = f.at_const(value);
-        if (f.type->kind == Kind::Optional && !f.type->optional->has(field)) {
-          // Absent is left out, unless leaving it out would read back as a present default.
-          const bool default_present =
-              !request && f.default_value && f.type->optional->has(f.default_value);
-          if (!default_present) continue;
+        if (f.nullable && !f.type->optional->has(field)) {
+          // Absent. A request never says null; elsewhere leaving the field out reads back
+          // absent only where absence is its default, so a required field or one whose
+          // default is a value is written null.
+          if (request || action::is_default(f, value)) continue;
           w.key(f.name).null();
           continue;
         }

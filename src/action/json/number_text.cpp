@@ -1,9 +1,9 @@
-#include "config/export_numbers.hpp"
+#include "action/json/number_text.hpp"
 
 #include <charconv>
 #include <cstring>
 
-namespace keywren::config::detail {
+namespace keywren::json {
 namespace {
 
 // `sci` is to_chars' shortest scientific text ("-1.25e+00", "1e+30", "0e+00"): its digits
@@ -58,4 +58,4 @@ std::string_view integer_text(std::int64_t v, char (&buf)[kNumberBufferSize]) no
 std::string_view positional_text(float v, char (&buf)[kNumberBufferSize]) noexcept { return positional(v, buf); }
 std::string_view positional_text(double v, char (&buf)[kNumberBufferSize]) noexcept { return positional(v, buf); }
 
-}  // namespace keywren::config::detail
+}  // namespace keywren::json

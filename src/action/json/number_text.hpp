@@ -1,11 +1,11 @@
 #pragma once
-// Number texts the two export writers share: integers in decimal, and floats as the
-// shortest digits that read back to the same value, laid out positionally (no exponent).
+// Number texts the JSON writer and the ZON export share: integers in decimal, and floats as
+// the shortest digits that read back to the same value, laid out positionally (no exponent).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace keywren::config::detail {
+namespace keywren::json {
 
 // Big enough for any finite double written positionally (about 330 characters).
 inline constexpr std::size_t kNumberBufferSize = 400;
@@ -18,4 +18,4 @@ std::string_view integer_text(std::int64_t v, char (&buf)[kNumberBufferSize]) no
 std::string_view positional_text(float v, char (&buf)[kNumberBufferSize]) noexcept;
 std::string_view positional_text(double v, char (&buf)[kNumberBufferSize]) noexcept;
 
-}  // namespace keywren::config::detail
+}  // namespace keywren::json
