@@ -15,7 +15,7 @@ set(keywren_header_folders
   src/action/zon             keywren_zon
   src/config                 keywren_config
   ptsl/include/ptsl          keywren_ptsl_client
-  ptsl/internal/ptsl         keywren_ptsl_client_internals
+  ptsl/internal/ptsl_client  keywren_ptsl_client_internals
   src/ptsl                   keywren_ptsl_layer
   src/macos/platform_bridge  keywren_bridge
   src/protools               keywren_protools

@@ -1,4 +1,4 @@
-#include "ptsl/command_id.hpp"
+#include "ptsl_client/command_id.hpp"
 
 #include <array>
 

@@ -8,8 +8,8 @@
 
 #include "base/stderr_lines.hpp"
 #include "base/utf8.hpp"
-#include "ptsl/command_id.hpp"
-#include "ptsl/send_raw.hpp"
+#include "ptsl_client/command_id.hpp"
+#include "ptsl_client/send_raw.hpp"
 
 namespace {
 

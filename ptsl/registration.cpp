@@ -1,4 +1,4 @@
-#include "ptsl/registration.hpp"
+#include "ptsl_client/registration.hpp"
 
 #include <cstdint>
 #include <optional>

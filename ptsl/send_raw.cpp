@@ -1,4 +1,4 @@
-#include "ptsl/send_raw.hpp"
+#include "ptsl_client/send_raw.hpp"
 
 #include <functional>
 #include <memory>
@@ -9,7 +9,7 @@
 #include <google/protobuf/stubs/logging.h>
 
 #include "base/stderr_lines.hpp"
-#include "ptsl/testing.hpp"
+#include "ptsl_client/testing.hpp"
 
 namespace keywren::ptsl_client {
 namespace {

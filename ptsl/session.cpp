@@ -1,4 +1,4 @@
-#include "ptsl/session.hpp"
+#include "ptsl_client/session.hpp"
 
 #include <grpcpp/client_context.h>
 #include <grpcpp/create_channel.h>
@@ -12,8 +12,8 @@
 
 #include <google/protobuf/unknown_field_set.h>
 
-#include "ptsl/command_id.hpp"
-#include "ptsl/registration.hpp"
+#include "ptsl_client/command_id.hpp"
+#include "ptsl_client/registration.hpp"
 
 namespace keywren::ptsl_client {
 namespace {

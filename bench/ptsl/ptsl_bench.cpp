@@ -13,9 +13,9 @@
 
 #include "daw-sim/simulator.hpp"
 #include "ptsl/ptsl.h"
-#include "ptsl/scripting_service.grpc.pb.h"
-#include "ptsl/session.hpp"
-#include "ptsl/testing.hpp"
+#include "ptsl_client/scripting_service.grpc.pb.h"
+#include "ptsl_client/session.hpp"
+#include "ptsl_client/testing.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
-#include "ptsl/registration.hpp"
-#include "ptsl/session.hpp"
+#include "ptsl_client/registration.hpp"
+#include "ptsl_client/session.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace keywren::ptsl_client;

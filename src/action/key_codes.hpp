@@ -1,4 +1,6 @@
 #pragma once
+// Namespace keywren::event_tap::keys, after the dotted name `event_tap.keys` that the
+// configuration and the schema use; it lives in the action room because every reader needs it.
 // The keys a hotkey can name. A key's value is its macOS virtual key code (the position on
 // the keyboard, named after the US layout), so values are neither consecutive nor in
 // declared order. Codes outside the list (modifier keys, fn, volume, help, Japanese keys)

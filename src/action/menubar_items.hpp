@@ -1,4 +1,7 @@
 #pragma once
+// Namespace keywren::protools::menus::menubar, after the dotted name
+// `protools.menus.menubar` that the configuration and the schema use; it lives in the action
+// room because the Action union holds these enums.
 // The items of the nine DAW menu-bar menus: the names users write as the `item` of a
 // menu-bar action. Each menu is its own enum; a name shared by two menus (New, Group,
 // Duplicate, ...) is a separate option in each. Values are positions, so each fits 7 bits.

@@ -1,4 +1,7 @@
 #pragma once
+// Namespace keywren::protools::menus::menus, after the dotted name `protools.menus.menus`
+// that the configuration and the schema use; it lives in the action room because the Action
+// union holds these enums.
 // The entries of the DAW edit window's popup menus that the popup-list actions name.
 // NudgeValue::Item serves both the nudge and the grid popup. Where the popup operations press
 // an entry by its titles (ClipList, ClipFilter, NudgeValue), its row also holds those titles,

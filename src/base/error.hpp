@@ -8,7 +8,7 @@
 
 namespace keywren {
 
-enum class Error : std::uint16_t {
+enum class [[nodiscard]] Error : std::uint16_t {
   None = 0,
 #define KEYWREN_ERROR(name) name,
 #include "base/error_names.def"

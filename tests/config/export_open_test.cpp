@@ -149,7 +149,7 @@ TEST_F(ConfigExport, NewFolderAndFileFollowTheCreationMask) {
 TEST_F(ConfigExport, ExportsAtOnceEachLeaveWholeFiles) {
   make_config_dir();
   std::vector<std::thread> threads;
-  for (int i = 0; i < 6; ++i) threads.emplace_back([this, i] { export_config(i % 2 == 1, paths_); });
+  for (int i = 0; i < 6; ++i) threads.emplace_back([this, i] { (void)export_config(i % 2 == 1, paths_); });  // each one's result is not the point here; the files are
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(read("config.zon"), exported(false));
   EXPECT_EQ(read("config_default.zon"), exported(false));

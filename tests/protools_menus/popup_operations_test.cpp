@@ -13,7 +13,7 @@
 #include "macos/platform_bridge/popup_internal.hpp"
 #include "platform/clock.hpp"
 #include "platform/sim.hpp"
-#include "ptsl/testing.hpp"
+#include "ptsl_client/testing.hpp"
 
 namespace keywren::test {
 namespace {

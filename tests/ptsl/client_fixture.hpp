@@ -13,7 +13,7 @@
 
 #include "daw-sim/simulator.hpp"
 #include "ptsl/ptsl.h"
-#include "ptsl/testing.hpp"
+#include "ptsl_client/testing.hpp"
 
 namespace keywren::ptsl_test {
 

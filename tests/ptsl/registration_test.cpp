@@ -1,6 +1,6 @@
 // Connecting and registering: the request on the wire and every kind of answer.
 #include "client_fixture.hpp"
-#include "ptsl/registration.hpp"
+#include "ptsl_client/registration.hpp"
 
 namespace keywren::ptsl_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "client_fixture.hpp"
-#include "ptsl/session.hpp"
+#include "ptsl_client/session.hpp"
 
 namespace keywren::ptsl_test {
 namespace {

@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "client_fixture.hpp"
-#include "ptsl/command_id.hpp"
-#include "ptsl/registration.hpp"
-#include "ptsl/session.hpp"
+#include "ptsl_client/command_id.hpp"
+#include "ptsl_client/registration.hpp"
+#include "ptsl_client/session.hpp"
 
 namespace keywren::ptsl_test {
 namespace {

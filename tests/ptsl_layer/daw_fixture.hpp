@@ -12,7 +12,7 @@
 
 #include "base/arena.hpp"
 #include "daw-sim/simulator.hpp"
-#include "ptsl/testing.hpp"
+#include "ptsl_client/testing.hpp"
 
 namespace keywren::ptsl_layer_test {
 

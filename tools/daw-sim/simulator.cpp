@@ -25,7 +25,7 @@
 #include <grpcpp/server_posix.h>
 #include <grpcpp/support/byte_buffer.h>
 
-#include "ptsl/scripting_service.pb.h"
+#include "ptsl_client/scripting_service.pb.h"
 
 namespace keywren::daw_sim {
 

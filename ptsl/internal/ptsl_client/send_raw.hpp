@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ptsl/session.hpp"
+#include "ptsl_client/session.hpp"
 
 namespace keywren::ptsl_client {
 

@@ -9,7 +9,7 @@
 
 #include <grpcpp/channel.h>
 
-#include "ptsl/scripting_service.grpc.pb.h"
+#include "ptsl_client/scripting_service.grpc.pb.h"
 
 namespace keywren::ptsl_client {
 
