@@ -11,7 +11,7 @@
 
 #include "action/action.hpp"
 #include "config/hotkey.hpp"
-#include "render.hpp"
+#include "support/render.hpp"
 
 namespace keywren::action {
 namespace {

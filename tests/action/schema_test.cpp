@@ -6,7 +6,7 @@
 
 #include "action/action.hpp"
 #include "action/schema.hpp"
-#include "render.hpp"
+#include "support/render.hpp"
 
 namespace keywren::action {
 namespace {

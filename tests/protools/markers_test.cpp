@@ -1,6 +1,6 @@
 // Marker navigation against the DAW simulator: the selection in samples (82), the memory
 // locations (69), and the selection it sets (81).
-#include "../ptsl_layer/daw_fixture.hpp"
+#include "support/daw_fixture.hpp"
 #include "protools/markers.hpp"
 
 namespace keywren::ptsl_layer_test {

@@ -1,6 +1,6 @@
 // The timeline selection in timecode against the DAW simulator: the session rate (38), the
 // selection (82), and writing it back (81).
-#include "../ptsl_layer/daw_fixture.hpp"
+#include "support/daw_fixture.hpp"
 #include "protools/timecode.hpp"
 
 namespace keywren::ptsl_layer_test {

@@ -1,7 +1,7 @@
 // The quickmarker's memory location: its number, name, times and fixed members, sent as
 // command 68 after the selection is read in timecode (command 82).
 #include "action/action.hpp"
-#include "daw_fixture.hpp"
+#include "support/daw_fixture.hpp"
 #include "ptsl/memory_location.hpp"
 #include "ptsl/request_writer.hpp"
 

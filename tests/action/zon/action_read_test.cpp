@@ -8,7 +8,7 @@
 #include "action/json/action_json.hpp"
 #include "action/zon/read.hpp"
 #include "action/zon/zon.hpp"
-#include "action/render.hpp"
+#include "support/render.hpp"
 
 namespace keywren::zon {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "action/render.hpp"
+#include "support/render.hpp"
 #include "config/hotkey_json.hpp"
 #include "config/hotkey_zon.hpp"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "daw_fixture.hpp"
+#include "support/daw_fixture.hpp"
 #include "ptsl/object_iterator.hpp"
 #include "ptsl/senders.hpp"
 
