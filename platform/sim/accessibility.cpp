@@ -134,18 +134,31 @@ void run_all(std::vector<std::function<void()>>& fns) {
   for (auto& f : fns) f();
 }
 
-Element hit_test(const Element& e, Point p) {
-  if (!e->alive) return nullptr;
-  // Children first, last child on top.
-  for (auto it = e->children.rbegin(); it != e->children.rend(); ++it)
-    if (auto hit = hit_test(*it, p)) return hit;
-  auto pos = e->attrs.find("AXPosition");
-  auto size = e->attrs.find("AXSize");
-  if (pos == e->attrs.end() || size == e->attrs.end()) return nullptr;
-  auto pp = std::get_if<Point>(&pos->second);
-  auto ss = std::get_if<Size>(&size->second);
-  if (!pp || !ss) return nullptr;
-  if (Rect{pp->x, pp->y, ss->width, ss->height}.contains(p)) return e;
+// The frontmost element at the point: children before their parent, the last child on top.
+// Every walk of a tree here uses an explicit stack: trees may be arbitrarily deep.
+Element hit_test(const Element& root, Point p) {
+  struct Frame {
+    Element node;
+    std::size_t unvisited;  // children still to try, from the last one down
+  };
+  if (!root->alive) return nullptr;
+  std::vector<Frame> stack{{root, root->children.size()}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.unvisited > 0) {
+      Element child = top.node->children[--top.unvisited];
+      if (child->alive) stack.push_back({child, child->children.size()});
+      continue;
+    }
+    Element e = std::move(top.node);
+    stack.pop_back();
+    auto pos = e->attrs.find("AXPosition");
+    auto size = e->attrs.find("AXSize");
+    if (pos == e->attrs.end() || size == e->attrs.end()) continue;
+    auto pp = std::get_if<Point>(&pos->second);
+    auto ss = std::get_if<Size>(&size->second);
+    if (pp && ss && Rect{pp->x, pp->y, ss->width, ss->height}.contains(p)) return e;
+  }
   return nullptr;
 }
 
@@ -160,9 +173,32 @@ std::shared_ptr<AppState> running_app(std::int32_t pid) {
 
 void kill_tree(const Element& root) {
   if (!root) return;
-  root->alive = false;
-  for (auto& c : root->children) kill_tree(c);
+  std::vector<Element> pending{root};
+  while (!pending.empty()) {
+    Element e = std::move(pending.back());
+    pending.pop_back();
+    e->alive = false;
+    pending.insert(pending.end(), e->children.begin(), e->children.end());
+  }
 }
+
+namespace ax {
+
+Node::~Node() {
+  // Children whose last reference this is are emptied before they go, so no destructor
+  // runs another one's.
+  std::vector<Element> pending = std::move(children);
+  while (!pending.empty()) {
+    Element e = std::move(pending.back());
+    pending.pop_back();
+    if (e.use_count() == 1) {
+      for (auto& c : e->children) pending.push_back(std::move(c));
+      e->children.clear();
+    }
+  }
+}
+
+}  // namespace ax
 
 namespace ax {
 

@@ -50,15 +50,21 @@ void stop(const std::shared_ptr<AppState>& app) {
   if (d.frontmost == app->pid) d.frontmost = -1;
 }
 
-Element find_in(const Element& e, std::string_view key) {
-  if (!e || !e->alive) return nullptr;
-  for (auto name : {"AXIdentifier", "AXTitle"}) {
-    auto it = e->attrs.find(name);
-    if (it != e->attrs.end())
-      if (auto s = std::get_if<std::string>(&it->second); s && *s == key) return e;
+// Depth first, parent before children, with an explicit stack: trees may be arbitrarily deep.
+Element find_in(const Element& root, std::string_view key) {
+  std::vector<Element> pending;
+  if (root) pending.push_back(root);
+  while (!pending.empty()) {
+    Element e = std::move(pending.back());
+    pending.pop_back();
+    if (!e->alive) continue;
+    for (auto name : {"AXIdentifier", "AXTitle"}) {
+      auto it = e->attrs.find(name);
+      if (it != e->attrs.end())
+        if (auto s = std::get_if<std::string>(&it->second); s && *s == key) return e;
+    }
+    pending.insert(pending.end(), e->children.rbegin(), e->children.rend());
   }
-  for (auto& c : e->children)
-    if (auto hit = find_in(c, key)) return hit;
   return nullptr;
 }
 
@@ -130,7 +136,9 @@ Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& par
 
 }  // namespace
 
-Element build_element(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& def) {
+namespace {
+
+Element build_one(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& def) {
   auto n = std::make_shared<Node>();
   n->app = app;
   n->pid = app ? app->pid : -1;
@@ -151,8 +159,23 @@ Element build_element(const std::shared_ptr<AppState>& app, const Element& paren
   n->actions = def.actions.empty() ? default_actions(def.role) : def.actions;
   for (auto& [k, v] : def.failures) n->failures[k] = v;
   if (parent) parent->children.push_back(n);
-  for (auto& c : def.children) build_element(app, n, c);
   return n;
+}
+
+}  // namespace
+
+Element build_element(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& def) {
+  // Parent before children, children in order, with an explicit stack.
+  Element root = build_one(app, parent, def);
+  std::vector<std::pair<Element, const sim::ElementSpec*>> pending;
+  for (auto it = def.children.rbegin(); it != def.children.rend(); ++it) pending.emplace_back(root, &*it);
+  while (!pending.empty()) {
+    auto [under, spec] = pending.back();
+    pending.pop_back();
+    Element n = build_one(app, under, *spec);
+    for (auto it = spec->children.rbegin(); it != spec->children.rend(); ++it) pending.emplace_back(n, &*it);
+  }
+  return root;
 }
 
 void close_popups(const Element& app_root) {

@@ -34,6 +34,12 @@ struct AppState;
 namespace keywren::platform::ax {
 
 struct Node {
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  // Releases the subtree without recursing: another application's tree may be arbitrarily deep.
+  ~Node();
+
   std::weak_ptr<AppState> app;
   std::int32_t pid = -1;
   bool alive = true;

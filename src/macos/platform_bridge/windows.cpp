@@ -82,33 +82,43 @@ bool wait_until_gone(std::int32_t limit, std::int32_t unseen_until, Present&& pr
 
 }  // namespace
 
+// Both searches walk another application's tree, which may be arbitrarily deep: an explicit
+// stack, depth first, parent before children, children in array order.
 bool findAndPressButton(const ax::Element& element, std::string_view title) {
-  if (ax_common::role(element) == "AXButton") {
-    if (auto t = ax::copy_string(element, "AXTitle")) {
-      print("[pressButton] found button: '" + *t + "'\n");
-      if (*t == title) {
-        ax::perform_action(element, "AXPress");
-        return true;
+  std::vector<ax::Element> pending{element};
+  while (!pending.empty()) {
+    ax::Element current = std::move(pending.back());
+    pending.pop_back();
+    if (ax_common::role(current) == "AXButton") {
+      if (auto t = ax::copy_string(current, "AXTitle")) {
+        print("[pressButton] found button: '" + *t + "'\n");
+        if (*t == title) {
+          ax::perform_action(current, "AXPress");
+          return true;
+        }
+      } else if (auto d = ax::copy_string(current, "AXDescription")) {
+        print("[pressButton] button with no title, desc: '" + *d + "'\n");
+      } else {
+        print("[pressButton] button with no title and no description\n");
       }
-    } else if (auto d = ax::copy_string(element, "AXDescription")) {
-      print("[pressButton] button with no title, desc: '" + *d + "'\n");
-    } else {
-      print("[pressButton] button with no title and no description\n");
     }
+    auto kids = ax_common::children(current);
+    if (!kids) continue;
+    for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back(std::move(*it));
   }
-  auto kids = ax_common::children(element);
-  if (!kids) return false;
-  for (auto& child : *kids)
-    if (findAndPressButton(child, title)) return true;
   return false;
 }
 
 ax::Element findCheckbox(const ax::Element& element, std::string_view title) {
-  if (ax_common::role(element) == "AXCheckBox" && title_is(element, title)) return element;
-  auto kids = ax_common::children(element);
-  if (!kids) return nullptr;
-  for (auto& child : *kids)
-    if (auto hit = findCheckbox(child, title)) return hit;
+  std::vector<ax::Element> pending{element};
+  while (!pending.empty()) {
+    ax::Element current = std::move(pending.back());
+    pending.pop_back();
+    if (ax_common::role(current) == "AXCheckBox" && title_is(current, title)) return current;
+    auto kids = ax_common::children(current);
+    if (!kids) continue;
+    for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back(std::move(*it));
+  }
   return nullptr;
 }
 
