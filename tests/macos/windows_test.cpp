@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ax_fixture.hpp"
+#include "macos/platform_bridge/ax_common.hpp"
 #include "platform/events.hpp"
 
 namespace keywren::test {
@@ -162,6 +163,30 @@ TEST_F(Windows, WaitCountersAndLimits) {
     auto t = timed(c.wait);
     EXPECT_EQ(t.result, c.result) << c.what;
     EXPECT_EQ(t.slept, c.slept) << c.what;
+  }
+}
+
+// A user-set limit near the top of its 32-bit range: the count runs past it without
+// overflowing and the wait ends after its last poll. (The sleeps are left out: at 10 ms of
+// virtual time per poll these would be millions of them.)
+TEST(WaitCount, LimitsAtTheTopOfTheRangeEnd) {
+  constexpr std::int64_t kTop = INT32_MAX;
+  for (std::int32_t step : {2, 10, 50}) {
+    std::int64_t polls = 0, last = -1, sleeps = 0;
+    EXPECT_FALSE(bridge::ax_common::poll_counted(
+        INT32_MAX, step,
+        [&](std::int64_t count) {
+          ++polls;
+          last = count;
+          return false;
+        },
+        [&] { ++sleeps; }));
+    EXPECT_EQ(polls, (kTop + step - 1) / step) << step;
+    EXPECT_EQ(last, (kTop - 1) / step * step) << step;
+    EXPECT_EQ(sleeps, polls) << step;
+    // The last poll can still succeed.
+    EXPECT_TRUE(bridge::ax_common::poll_counted(INT32_MAX, step, [&](std::int64_t count) { return count == last; },
+                                                [] {}));
   }
 }
 

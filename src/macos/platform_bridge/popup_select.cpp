@@ -146,16 +146,20 @@ ax::Element ax_copy_open_popup_for_trigger(const ax::Element& app, const ax::Ele
     ax::perform_action(trigger, "AXShowMenu");
   });
   bool clicked = false;
-  for (std::int32_t count = 0;;) {
-    if (auto window = ax_copy_open_popup(app)) return window;
-    if (!clicked && count >= kClickAt) {
-      clicked = true;
-      click_centre_of(trigger);
-    }
-    platform::clock::sleep_ms(kPollMs);
-    count += kPollMs;
-    if (count >= limit) return nullptr;
-  }
+  ax::Element window;
+  ax_common::poll_counted(
+      limit, kPollMs,
+      [&](std::int64_t count) {
+        window = ax_copy_open_popup(app);
+        if (window) return true;
+        if (!clicked && count >= kClickAt) {
+          clicked = true;
+          click_centre_of(trigger);
+        }
+        return false;
+      },
+      [] { platform::clock::sleep_ms(kPollMs); });
+  return window;
 }
 
 ax::Element ax_copy_submenu_window(const ax::Element& item) {
