@@ -215,6 +215,8 @@ TEST_F(PopupSelect, ExactLinesForMissingTriggers) {
             "ax_popup_select_by_id: trigger 'name' not found\n");
   EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("nope", {"Hide"}, 0, 2000, "Dialog 1")); }),
             "ax_popup_select_by_id: trigger 'nope' (value=\"Dialog 1\") not found\n");
+  // An empty trigger id is looked up like any other.
+  EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("", {"Hide"})); }), "ax_popup_select_by_id: trigger '' not found\n");
   // An empty value means no value.
   EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("nope", {"Hide"}, 0, 2000, "")); }),
             "ax_popup_select_by_id: trigger 'nope' not found\n");
