@@ -19,7 +19,7 @@
 #include "platform/events.hpp"
 #include "platform/menu.hpp"
 #include "platform/midi.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/status_item.hpp"
 #include "platform/ui.hpp"
 #include "platform/app.hpp"

@@ -15,7 +15,7 @@
 #include "macos/platform_bridge/global_hotkeys.h"
 #include "platform/dispatch.hpp"
 #include "platform/menu.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace sim = keywren::platform::sim;
 namespace menu = keywren::platform::menu;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/platform.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace pf = keywren::platform;
 namespace ax = pf::ax;
