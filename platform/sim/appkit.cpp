@@ -104,7 +104,7 @@ void reset() {
   d.apps.clear();
   d.next_pid = 1000;
   d.frontmost = -1;
-  if (d.system_wide) d.system_wide->timeout = 0;
+  d.global_timeout = 0;
   d.trusted = true;
   d.launched.clear();
   d.terminate_requests.clear();

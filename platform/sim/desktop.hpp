@@ -33,6 +33,10 @@ struct AppState;
 
 namespace keywren::platform::ax {
 
+using NodePtr = std::shared_ptr<Node>;
+
+// One element. Every reference to it (Element) shares this state; only the messaging
+// time-out belongs to the reference.
 struct Node {
   Node() = default;
   Node(const Node&) = delete;
@@ -45,15 +49,13 @@ struct Node {
   bool alive = true;
   bool system_wide = false;
   bool popup = false;  // a pop-up window made by attach_popup
+  // Attribute values; an element stored here is handed out as a new reference at each read.
   std::map<std::string, Value, std::less<>> attrs;
-  std::vector<Element> children;
+  std::vector<NodePtr> children;
   std::weak_ptr<Node> parent;
   std::vector<std::string> actions;
   std::map<std::string, AxError, std::less<>> failures;
-  float timeout = 0;
-  // Set on an application element made by application_element(): a reference of its own to
-  // this root, with its own messaging time-out; everything else is the root's.
-  Element handle_of;
+  float last_timeout_set = 0;  // through any reference, for sim::messaging_timeout
   struct Reaction {
     std::int64_t delay_ms;
     std::function<void()> fn;
@@ -66,9 +68,23 @@ struct Node {
   std::multimap<std::string, ReadWatch, std::less<>> read_watches;
 };
 
+// What an Element holds: the element and this reference's own time-out (guarded by the
+// desktop's lock).
+struct Element::Reference {
+  NodePtr node;
+  float timeout = 0;
+};
+
+// A new reference to the node (null for a null node).
+Element make_ref(const NodePtr& node, float timeout = 0);
+// The node a reference stands for (null for a null element).
+NodePtr node_of(const Element& element);
+
 }  // namespace keywren::platform::ax
 
 namespace keywren::platform {
+
+using ax::NodePtr;
 
 struct AppState {
   sim::AppSpec def;
@@ -76,11 +92,7 @@ struct AppState {
   bool running = false;
   bool hung = false;
   bool started_before = false;  // a relaunch gets a new process id
-  ax::Element root;
-  // The application elements handed out (each call makes a fresh one) and the time-out last
-  // set on any of them.
-  std::vector<std::weak_ptr<ax::Node>> handles;
-  float last_handle_timeout = 0;
+  NodePtr root;
 };
 
 struct tap::TapObject {
@@ -168,7 +180,8 @@ struct Desktop {
   std::vector<std::shared_ptr<AppState>> apps;
   std::int32_t next_pid = 1000;
   std::int32_t frontmost = -1;
-  ax::Element system_wide;
+  NodePtr system_wide;
+  float global_timeout = 0;  // set through the system-wide element
   bool trusted = true;
   std::vector<std::string> launched;
   std::vector<std::int32_t> terminate_requests;
@@ -244,10 +257,12 @@ void set_in_global_block(bool on);
 // The running application with that pid, or null.
 std::shared_ptr<AppState> running_app(std::int32_t pid);
 // Builds a subtree under a parent (lock held).
-ax::Element build_element(const std::shared_ptr<AppState>& app, const ax::Element& parent, const sim::ElementSpec& def);
+NodePtr build_element(const std::shared_ptr<AppState>& app, const NodePtr& parent, const sim::ElementSpec& def);
 // Marks a subtree stale.
-void kill_tree(const ax::Element& root);
+void kill_tree(const NodePtr& root);
+// Takes a node out of its tree and marks it stale (lock held).
+void remove_node(const NodePtr& node);
 // Closes every pop-up window of an application (lock held).
-void close_popups(const ax::Element& app_root);
+void close_popups(const NodePtr& app_root);
 
 }  // namespace keywren::platform

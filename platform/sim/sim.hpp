@@ -1,7 +1,8 @@
 #pragma once
 // The simulated desktop's driver: what tests (and tools) use to set the desktop up, to act as
 // the user or another application, and to read back what the program did. The platform
-// interfaces themselves are implemented over this in-memory desktop, thread-safe.
+// interfaces themselves are implemented over this in-memory desktop, thread-safe. Elements
+// handed out here are references of their own, with no messaging time-out.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -88,9 +89,8 @@ ax::Element find(const ax::Element& root, std::string_view identifier_or_title);
 void remove(const ax::Element& element);
 void set_value(const ax::Element& element, std::string_view attribute, ax::Value value);
 void fail_attribute(const ax::Element& element, std::string_view attribute, ax::AxError error);
-// The messaging time-out last set on the element (0: none); for an application element given
-// by add_app, unless set on it directly, the one last set on an application element that
-// application_element() made for it.
+// The messaging time-out last set through any reference to the element (0: none). Which
+// reference a call is bounded by is the reference's own affair (see accessibility.hpp).
 float messaging_timeout(const ax::Element& element);
 // The Accessibility permission: without it every call fails with ApiDisabled and no tap can be made.
 void set_accessibility_trusted(bool trusted);

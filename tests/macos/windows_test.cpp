@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ax_fixture.hpp"
@@ -277,6 +279,32 @@ TEST_F(Windows, AnEarlierShortTimeOutDoesNotCarryToTheNextCall) {
       << "the menu walk's application element keeps the default";
   EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
             300);
+}
+
+// Nor does it bound the calls another thread makes meanwhile: a time-out belongs to the
+// reference it was set on.
+TEST_F(Windows, APopupSelectionsTimeOutDoesNotBoundAnotherThread) {
+  auto window = sim::add_window(app_, "Edit: Session");
+  std::promise<void> inside, release;
+  std::shared_future<void> released = release.get_future().share();
+  sim::on_reads(window, "AXIdentifier", 1, [&, released] {
+    inside.set_value();
+    released.wait();
+  });
+  std::string err = stderr_of([&] {
+    std::thread selecting([] {
+      const char* path[] = {"Clear...", nullptr};
+      EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0));
+    });
+    inside.get_future().wait();  // the selection holds its 0.3 s application element
+    sim::set_hung(ax::pid_of(app_), true);
+    const auto start = now();
+    EXPECT_FALSE(focusWindow(kBundle, "Edit"));
+    EXPECT_EQ(now() - start, 6000) << "one AXWindows read, with this call's own default time-out";
+    release.set_value();
+    selecting.join();
+  });
+  EXPECT_EQ(err, "ax_popup_select_by_id: trigger 'ARlc' not found\n");
 }
 
 }  // namespace

@@ -45,22 +45,40 @@ TEST_F(Desktop, SeveralAttributesInOneRequest) {
   EXPECT_TRUE(ax::copy_elements(win, "AXChildren")->empty());
 }
 
-TEST_F(Desktop, AHungApplicationTimesOutAfterTheMessagingTimeOut) {
+// A time-out belongs to the reference it was set on (and to its copies); elements read out of
+// that reference's attributes start with it; every other reference keeps its own.
+TEST_F(Desktop, MessagingTimeOutsBelongToTheReference) {
   sim::use_virtual_clock();
   auto app = sim::add_app({.bundle_id = "com.example.hung"});
-  auto win = sim::add_window(app, "W");
-  sim::set_hung(ax::pid_of(app), true);
-  struct Case {
-    float element_timeout, app_timeout;
-    std::int64_t waited;
+  sim::add_window(app, "W");
+  const auto pid = ax::pid_of(app);
+  auto waited = [](const ax::Element& e) {
+    const auto before = pf::clock::now_ms();
+    EXPECT_EQ(ax::copy_attribute(e, "AXTitle").error(), ax::AxError::CannotComplete);
+    return pf::clock::now_ms() - before;
   };
-  for (auto c : {Case{0, 0, 6000}, Case{0, 0.3f, 300}, Case{2.0f, 0.3f, 2000}}) {
-    ax::set_messaging_timeout(app, c.app_timeout);
-    ax::set_messaging_timeout(win, c.element_timeout);
-    auto before = pf::clock::now_ms();
-    EXPECT_EQ(ax::copy_attribute(win, "AXTitle").error(), ax::AxError::CannotComplete);
-    EXPECT_EQ(pf::clock::now_ms() - before, c.waited);
-  }
+  auto mine = ax::application_element(pid);
+  ax::set_messaging_timeout(mine, 0.3f);
+  auto window = ax::copy_elements(mine, "AXWindows")->front();
+  auto default_window = ax::copy_elements(ax::application_element(pid), "AXWindows")->front();
+  EXPECT_EQ(window, default_window) << "two references to one element are equal";
+  sim::set_hung(pid, true);
+
+  EXPECT_EQ(waited(mine), 300);
+  EXPECT_EQ(waited(window), 300) << "read out of the 0.3 s reference";
+  EXPECT_EQ(waited(default_window), 6000) << "read out of a reference with the default";
+  EXPECT_EQ(waited(ax::application_element(pid)), 6000) << "another reference, while the 0.3 s one is held";
+  EXPECT_EQ(waited(app), 6000) << "the driver's own reference";
+
+  auto copy = mine;  // retains the same reference
+  ax::set_messaging_timeout(copy, 2.0f);
+  EXPECT_EQ(waited(mine), 2000);
+  EXPECT_EQ(waited(window), 300) << "set before the change, on a reference of its own";
+  EXPECT_FLOAT_EQ(sim::messaging_timeout(app), 2.0f) << "the last time-out set through any reference";
+
+  ax::set_messaging_timeout(ax::system_wide_element(), 1.0f);
+  EXPECT_EQ(waited(ax::application_element(pid)), 1000) << "the global default, for references without one";
+  EXPECT_EQ(waited(mine), 2000);
 }
 
 TEST_F(Desktop, PermissionElementAtAPointAndFocus) {
