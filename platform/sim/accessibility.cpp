@@ -190,6 +190,7 @@ void kill_tree(const NodePtr& root) {
     e->alive = false;
     pending.insert(pending.end(), e->children.begin(), e->children.end());
   }
+  desktop().cv.notify_all();  // a modal wait on an element of the subtree is over
 }
 
 void remove_node(const NodePtr& node) {
@@ -197,6 +198,14 @@ void remove_node(const NodePtr& node) {
   if (auto p = node->parent.lock()) std::erase(p->children, node);
   node->parent.reset();
   kill_tree(node);
+  if (node->popup) end_modal_sessions(node->app.lock());
+}
+
+void end_modal_sessions(const std::shared_ptr<AppState>& app) {
+  Desktop& d = desktop();
+  for (auto& s : d.modal_sessions)
+    if (s->app.lock() == app) s->ended = true;
+  d.cv.notify_all();
 }
 
 namespace ax {
@@ -290,10 +299,20 @@ AxError perform_action(const Element& element, std::string_view action) {
   std::unique_lock lock(d.mu);
   float hang;
   if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
-  Node& n = *element.reference()->node;
+  const NodePtr node = element.reference()->node;
+  Node& n = *node;
   if (std::find(n.actions.begin(), n.actions.end(), action) == n.actions.end()) return AxError::ActionUnsupported;
   d.performed.push_back({n.pid, std::string(action), text_attr(n, "AXRole"), text_attr(n, "AXTitle"),
                          text_attr(n, "AXIdentifier")});
+  // A modal action answers only when its modal state ends (its pop-up closes) or when the
+  // reference's time-out has passed.
+  std::shared_ptr<Desktop::ModalSession> session;
+  std::int64_t deadline = 0;
+  if (n.modal_actions.contains(action)) {
+    session = std::make_shared<Desktop::ModalSession>(Desktop::ModalSession{node, n.app, false});
+    d.modal_sessions.push_back(session);
+    deadline = clock::now_ms() + static_cast<std::int64_t>(timeout_of(element) * 1000.0f + 0.5f);
+  }
   std::vector<std::function<void()>> now;
   for (auto it = n.reactions.lower_bound(action); it != n.reactions.end() && it->first == action; ++it) {
     if (it->second.delay_ms <= 0)
@@ -303,7 +322,17 @@ AxError perform_action(const Element& element, std::string_view action) {
   }
   lock.unlock();
   run_all(now);
-  return AxError::Success;
+  if (!session) return AxError::Success;
+  auto gone = [&] {
+    auto app = node->app.lock();
+    return !node->alive || !app || !app->running;
+  };
+  const bool over = block_until(deadline, [&] { return session->ended || gone(); });
+  lock.lock();
+  std::erase(d.modal_sessions, session);
+  if (session->ended) return AxError::Success;
+  if (over) return AxError::InvalidUIElement;
+  return AxError::CannotComplete;
 }
 
 AxError set_attribute(const Element& element, std::string_view name, const Value& value) {

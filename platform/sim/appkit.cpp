@@ -96,6 +96,9 @@ void reset() {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   for (auto& a : d.apps) kill_tree(a->root);
+  ++d.generation;
+  d.modal_sessions.clear();
+  d.cv.notify_all();
   d.virtual_clock = false;
   d.virtual_now = 0;
   d.timers.clear();

@@ -157,6 +157,7 @@ NodePtr build_one(const std::shared_ptr<AppState>& app, const NodePtr& parent, c
   if (def.enabled) n->attrs["AXEnabled"] = *def.enabled;
   if (def.mark_char) n->attrs["AXMenuItemMarkChar"] = *def.mark_char;
   n->actions = def.actions.empty() ? default_actions(def.role) : def.actions;
+  n->modal_actions.insert(def.modal_actions.begin(), def.modal_actions.end());
   for (auto& [k, v] : def.failures) n->failures[k] = v;
   if (parent) parent->children.push_back(n);
   return n;
@@ -297,6 +298,24 @@ void on_action(const ax::Element& element, std::string_view action, std::int64_t
   ax::node_of(element)->reactions.emplace(std::string(action), ax::Node::Reaction{delay_ms, std::move(reaction)});
 }
 
+void set_modal(const ax::Element& element, std::string_view action, bool modal) {
+  std::lock_guard lock(desktop().mu);
+  auto& set = ax::node_of(element)->modal_actions;
+  if (modal)
+    set.insert(std::string(action));
+  else
+    set.erase(std::string(action));
+}
+
+void end_modal(const ax::Element& element) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  NodePtr n = ax::node_of(element);
+  for (auto& s : d.modal_sessions)
+    if (s->element.lock() == n) s->ended = true;
+  d.cv.notify_all();
+}
+
 void on_reads(const ax::Element& element, std::string_view attribute, int reads, std::function<void()> reaction) {
   std::lock_guard lock(desktop().mu);
   ax::node_of(element)->read_watches.emplace(std::string(attribute), ax::Node::ReadWatch{reads, std::move(reaction)});
@@ -347,6 +366,8 @@ void attach_popup(const ax::Element& app_element, const ax::Element& trigger_ele
   if (opens_on_show_menu) {
     if (std::find(trigger->actions.begin(), trigger->actions.end(), "AXShowMenu") == trigger->actions.end())
       trigger->actions.push_back("AXShowMenu");
+    // As on the real desktop, the call returns only once the menu it showed has closed.
+    trigger->modal_actions.insert("AXShowMenu");
     trigger->reactions.emplace("AXShowMenu", Node::Reaction{delay_ms, open});
   }
   if (opens_on_click)

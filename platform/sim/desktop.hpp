@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,7 @@ struct Node {
   std::vector<NodePtr> children;
   std::weak_ptr<Node> parent;
   std::vector<std::string> actions;
+  std::set<std::string, std::less<>> modal_actions;  // return only when the modal state ends
   std::map<std::string, AxError, std::less<>> failures;
   float last_timeout_set = 0;  // through any reference, for sim::messaging_timeout
   struct Reaction {
@@ -166,6 +168,7 @@ struct Desktop {
   std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> timers;
   bool timer_thread_started = false;
   int busy_global = 0;  // global-queue blocks queued or running and not asleep
+  std::uint64_t generation = 0;  // moved on by reset(): waits in progress give up
 
   // dispatch
   std::deque<std::function<void()>> main_queue;
@@ -188,6 +191,14 @@ struct Desktop {
   std::vector<std::int32_t> activations;
   std::vector<std::uint32_t> activation_options;
   std::vector<sim::ActionRecord> performed;
+  // A modal action in progress: it ends when a pop-up window of its application closes, when
+  // the driver ends it, or when its element or application goes away.
+  struct ModalSession {
+    std::weak_ptr<ax::Node> element;
+    std::weak_ptr<AppState> app;
+    bool ended = false;
+  };
+  std::vector<std::shared_ptr<ModalSession>> modal_sessions;
   std::vector<sim::SetRecord> attributes_set;
   struct ClickTarget {
     std::weak_ptr<ax::Node> element;
@@ -253,6 +264,13 @@ void advance_to(std::int64_t target);
 void schedule(std::int64_t delay_ms, std::function<void()> fn);
 // Marks the calling thread as running a global-queue block.
 void set_in_global_block(bool on);
+// Blocks until `done()` holds (checked with the lock held) or the clock reaches `deadline`;
+// returns done(). Under the virtual clock a global-queue block waits without moving time (the
+// threads that sleep move it); any other thread moves time itself, timer by timer, like a
+// sleep that ends as soon as `done()` holds. reset() ends every such wait.
+bool block_until(std::int64_t deadline, const std::function<bool()>& done);
+// Ends the modal sessions of an application (a pop-up window of it closed) (lock held).
+void end_modal_sessions(const std::shared_ptr<AppState>& app);
 
 // The running application with that pid, or null.
 std::shared_ptr<AppState> running_app(std::int32_t pid);

@@ -78,6 +78,10 @@ struct ElementSpec {
   std::optional<bool> enabled;
   std::optional<std::string> mark_char;  // AXMenuItemMarkChar
   std::vector<std::string> actions;
+  // Actions that run modally: perform_action returns only when the modal state ends (a pop-up
+  // window of the application closes, or end_modal) or the reference's time-out passes
+  // (CannotComplete).
+  std::vector<std::string> modal_actions;
   std::map<std::string, ax::AxError> failures;  // attribute -> error; "actions" fails the names
   std::vector<ElementSpec> children;
 };
@@ -99,6 +103,10 @@ void set_accessibility_trusted(bool trusted);
 // after the action (0: at once, inside the call).
 void on_action(const ax::Element& element, std::string_view action, std::int64_t delay_ms,
                std::function<void()> reaction);
+// Makes an action of the element modal or not (see ElementSpec::modal_actions).
+void set_modal(const ax::Element& element, std::string_view action, bool modal);
+// Ends the modal actions in progress on the element (the user dismissed what they showed).
+void end_modal(const ax::Element& element);
 // Runs `reaction` once the attribute of the element has been read `reads` times.
 void on_reads(const ax::Element& element, std::string_view attribute, int reads,
               std::function<void()> reaction);
@@ -115,8 +123,10 @@ struct MenuItemSpec {
 // The application's menu bar: top-level titles, each with its menu.
 ax::Element set_menu_bar(const ax::Element& app, const std::vector<MenuItemSpec>& menus);
 // Makes the trigger open a pop-up window with these items `delay_ms` after "AXShowMenu"
-// (and after a synthetic click inside its frame, when `opens_on_click`). Pressing an item
-// closes the pop-up; "AXCancel" on it or Escape posted to the process closes it.
+// (and after a synthetic click inside its frame, when `opens_on_click`). "AXShowMenu" is then
+// modal, as on the real desktop: the call returns only when the pop-up closes or the
+// reference's time-out passes. Pressing an item closes the pop-up; "AXCancel" on it or Escape
+// posted to the process closes it.
 void attach_popup(const ax::Element& app, const ax::Element& trigger,
                   std::vector<MenuItemSpec> items, std::int64_t delay_ms, bool opens_on_show_menu = true,
                   bool opens_on_click = false);

@@ -134,6 +134,20 @@ TEST_F(PopupSelect, EqualTitlesAreTriedInOrderThroughSubmenus) {
   EXPECT_EQ(actions(), (std::vector<std::string>{"AXShowMenu #ARlc", "AXPress Show", "AXPress Show", "AXPress Timebase"}));
 }
 
+// "AXShowMenu" on a popup trigger is modal: it answers only once the popup has closed (or its
+// time-out has passed). Sent from a background task it holds nothing up: the selection takes
+// the 10 ms the popup needs to open, and the task's call ends when the press closes it.
+TEST_F(PopupSelect, ShowMenuGoesToABackgroundTask) {
+  add_daw();
+  auto trigger = add_trigger("ARlc");
+  sim::attach_popup(app_, trigger, Items{{.title = "Clear..."}}, 10);
+  const auto start = now();
+  EXPECT_TRUE(select("ARlc", {"Clear..."}));
+  EXPECT_EQ(now() - start, 10);
+  EXPECT_EQ(actions(), (std::vector<std::string>{"AXShowMenu #ARlc", "AXPress Clear..."}));
+  EXPECT_FALSE(sim::open_popup(app_));
+}
+
 TEST_F(PopupSelect, SubmenuThatNeverOpensFailsThatBranch) {
   add_daw();
   auto trigger = add_trigger("ARlc");

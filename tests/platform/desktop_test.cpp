@@ -81,6 +81,51 @@ TEST_F(Desktop, MessagingTimeOutsBelongToTheReference) {
   EXPECT_EQ(waited(mine), 2000);
 }
 
+// A modal action answers when its modal state ends (a pop-up of the application closes) or
+// when the reference's time-out passes. A thread that waits in one moves virtual time as a
+// sleep would; a global-queue block waits for the threads that sleep to move it.
+TEST_F(Desktop, ModalActionsAnswerWhenTheirPopupClosesOrTimeOut) {
+  sim::use_virtual_clock();
+  auto app = sim::add_app({.bundle_id = "com.example.popups"});
+  auto trigger = sim::add_child(sim::add_window(app, "W"), {.role = "AXPopUpButton", .identifier = "p"});
+  sim::attach_popup(app, trigger, {{.title = "One"}}, 10);
+  auto timed = [](auto&& call) {
+    const auto before = pf::clock::now_ms();
+    auto r = call();
+    return std::pair{r, pf::clock::now_ms() - before};
+  };
+  auto mine = ax::copy_elements(ax::application_element(ax::pid_of(app)), "AXWindows")->front();
+  auto ref = ax::copy_elements(mine, "AXChildren")->front();
+  ax::set_messaging_timeout(ref, 2.0f);
+
+  // Nobody closes it: the call gives up after the reference's 2 s; the pop-up stays open.
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }),
+            std::pair(ax::AxError::CannotComplete, std::int64_t{2000}));
+  ASSERT_TRUE(sim::open_popup(app));
+  ax::perform_action(sim::open_popup(app), "AXCancel");
+
+  // The user picks an item 500 ms in: the call answers then.
+  sim::after(500, [&] { ax::perform_action(sim::find(sim::open_popup(app), "One"), "AXPress"); });
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }),
+            std::pair(ax::AxError::Success, std::int64_t{500}));
+
+  // From a global-queue block, while this thread polls and closes it at 30 ms.
+  std::atomic<int> answer{-1};
+  pf::dispatch::async_global(pf::dispatch::Qos::UserInteractive,
+                             [&] { answer = static_cast<int>(ax::perform_action(ref, "AXShowMenu")); });
+  const auto start = pf::clock::now_ms();
+  while (!sim::open_popup(app)) pf::clock::sleep_ms(2);
+  EXPECT_EQ(pf::clock::now_ms() - start, 10) << "the waiting block does not move the clock";
+  pf::clock::sleep_ms(20);
+  EXPECT_EQ(answer, -1);
+  sim::end_modal(trigger);
+  while (answer == -1) std::this_thread::yield();
+  EXPECT_EQ(answer, 0);
+
+  sim::set_modal(trigger, "AXShowMenu", false);
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }), std::pair(ax::AxError::Success, std::int64_t{0}));
+}
+
 TEST_F(Desktop, PermissionElementAtAPointAndFocus) {
   auto back = sim::add_app({.bundle_id = "com.example.back"});
   sim::add_child(back, {.role = "AXWindow", .title = "Back", .position = Point{0, 0}, .size = Size{500, 500}});
