@@ -119,6 +119,7 @@ void reset() {
   d.volumes.clear();
   d.posted.clear();
   d.cursor = {};
+  d.held_flags = 0;
   d.fail_events = d.fail_tap = d.fail_source = false;
   d.taps.clear();
   d.hotkey_handlers.clear();

@@ -210,6 +210,7 @@ struct Desktop {
   // events and tap
   std::vector<sim::Posted> posted;
   Point cursor{};
+  std::uint64_t held_flags = 0;  // modifier keys the user holds: every new event starts with them
   bool fail_events = false;
   bool fail_tap = false;
   bool fail_source = false;

@@ -78,6 +78,7 @@ std::optional<Event> create_keyboard_event(std::uint16_t keycode, bool key_down)
   Event e;
   e.type = key_down ? EventType::KeyDown : EventType::KeyUp;
   e.keycode = keycode;
+  e.flags = d.held_flags;
   e.location = d.cursor;
   return e;
 }
@@ -88,6 +89,7 @@ std::optional<Event> create_mouse_event(EventType type, Point where, MouseButton
   if (d.fail_events) return std::nullopt;
   Event e;
   e.type = type;
+  e.flags = d.held_flags;
   e.location = where;
   e.button = button;
   return e;
@@ -98,6 +100,7 @@ std::optional<Event> create_event() {
   std::lock_guard lock(d.mu);
   if (d.fail_events) return std::nullopt;
   Event e;
+  e.flags = d.held_flags;
   e.location = d.cursor;
   return e;
 }
@@ -261,6 +264,11 @@ std::vector<Posted> posted() {
 }
 
 void set_cursor(Point where) { events::warp_cursor(where); }
+
+void hold_modifiers(std::uint64_t flags) {
+  std::lock_guard lock(desktop().mu);
+  desktop().held_flags = flags;
+}
 
 void fail_event_creation(bool fail) {
   std::lock_guard lock(desktop().mu);

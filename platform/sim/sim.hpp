@@ -159,6 +159,9 @@ struct Posted {
 };
 std::vector<Posted> posted();
 void set_cursor(Point where);
+// The user holds these modifier keys (events::kFlag..., 0: none): every event the program
+// creates starts with their flags, as real events do.
+void hold_modifiers(std::uint64_t flags);
 // Makes the next event creations fail (true) or succeed again (false).
 void fail_event_creation(bool fail);
 

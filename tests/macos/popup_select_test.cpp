@@ -212,6 +212,24 @@ TEST_F(PopupSelect, SyntheticClickAt150OpensAPopupThatIgnoresShowMenu) {
   EXPECT_EQ(count_of("AXPress Rename..."), 1);
 }
 
+// Events the program creates start with the modifiers the user holds; the popup's click and
+// its Escape clear them, so Command, Option and Control held for the hotkey change nothing.
+TEST_F(PopupSelect, ClickAndEscapeClearTheHeldModifiers) {
+  add_daw();
+  auto trigger = add_trigger("EGlb", std::nullopt, Point{100, 200}, Size{40, 20}, true);
+  // Opens on the click only, and the mode leaves the item unpressed: a click, then Escape.
+  sim::attach_popup(app_, trigger, Items{{.title = "Rename...", .mark_char = "\u2713"}}, 0, false, true);
+  sim::hold_modifiers(ev::kFlagCommand | ev::kFlagOption | ev::kFlagControl);
+  EXPECT_TRUE(select("EGlb", {"Rename..."}, 1));
+  auto posted = sim::posted();
+  ASSERT_EQ(posted.size(), 4u);
+  EXPECT_EQ(posted[0].event.type, ev::EventType::LeftMouseDown);
+  EXPECT_EQ(posted[1].event.type, ev::EventType::LeftMouseUp);
+  EXPECT_EQ(posted[2].event.keycode, 53);
+  EXPECT_EQ(posted[3].event.keycode, 53);
+  for (auto& p : posted) EXPECT_EQ(p.event.flags, 0u) << static_cast<int>(p.event.type);
+}
+
 TEST_F(PopupSelect, ClickIsMadeOnceAndNotWithoutAFrame) {
   add_daw();
   auto trigger = add_trigger("EGlb", std::nullopt, Point{100, 200}, std::nullopt, true);

@@ -248,6 +248,8 @@ TEST_F(Windows, WaitForElementToClose) {
 
 TEST_F(Windows, MouseClickAtTheCursorWithoutMovingIt) {
   sim::set_cursor({300, 40});
+  // Its events keep the flags they were created with: the modifiers the user holds.
+  sim::hold_modifiers(ev::kFlagShift);
   mouseClick();
   auto posted = sim::posted();
   ASSERT_EQ(posted.size(), 2u);
@@ -256,6 +258,7 @@ TEST_F(Windows, MouseClickAtTheCursorWithoutMovingIt) {
   for (auto& p : posted) {
     EXPECT_EQ(p.event.location, (Point{300, 40}));
     EXPECT_EQ(p.stream, ev::Stream::Hid);
+    EXPECT_EQ(p.event.flags, ev::kFlagShift);
   }
   EXPECT_EQ(ev::cursor_location(), (Point{300, 40}));
 }
