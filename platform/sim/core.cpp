@@ -80,6 +80,27 @@ Desktop& desktop() {
 
 void set_in_global_block(bool on) { t_in_global = on; }
 
+void run_main_block(const std::function<void()>& fn) {
+  Desktop& d = desktop();
+  bool measured;
+  std::int64_t start;
+  {
+    std::lock_guard lock(d.mu);
+    // Under the real clock the machine's own speed would decide: only virtual time counts.
+    measured = d.virtual_clock;
+    start = d.virtual_now;
+  }
+  MainScope scope;
+  fn();
+  if (!measured) return;
+  bool slow;
+  {
+    std::lock_guard lock(d.mu);
+    slow = d.virtual_clock && d.virtual_now - start > kTapTimeoutMs;
+  }
+  if (slow) disable_taps(events::EventType::TapDisabledByTimeout);
+}
+
 bool block_until(std::int64_t deadline, const std::function<bool()>& done) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
@@ -233,7 +254,7 @@ void run() {
     auto block = std::move(d.main_queue.front());
     d.main_queue.pop_front();
     lock.unlock();
-    block();
+    run_main_block(block);
     lock.lock();
   }
   d.loop_running = false;
@@ -275,7 +296,7 @@ int drain_main_queue() {
       block = std::move(d.main_queue.front());
       d.main_queue.pop_front();
     }
-    block();
+    run_main_block(block);
     ++ran;
   }
 }
@@ -288,8 +309,7 @@ void run_on_main(const std::function<void()>& fn) {
     inline_run = !d.loop_running || t_acting_main > 0 || std::this_thread::get_id() == d.main_thread;
   }
   if (inline_run) {
-    MainScope scope;
-    fn();
+    run_main_block(fn);
     return;
   }
   bool done = false;

@@ -265,6 +265,13 @@ void advance_to(std::int64_t target);
 void schedule(std::int64_t delay_ms, std::function<void()> fn);
 // Marks the calling thread as running a global-queue block.
 void set_in_global_block(bool on);
+// Runs a block on the main thread (the caller acts as it) and measures it in virtual time: a
+// block longer than kTapTimeoutMs holds up the event taps' run loop, so, as the real system
+// does, every enabled tap is disabled and told with the time-out notice.
+inline constexpr std::int64_t kTapTimeoutMs = 1000;
+void run_main_block(const std::function<void()>& fn);
+// Disables every enabled tap in the run loop and delivers `notice` to their callbacks.
+void disable_taps(events::EventType notice);
 // Blocks until `done()` holds (checked with the lock held) or the clock reaches `deadline`;
 // returns done(). Under the virtual clock a global-queue block waits without moving time (the
 // threads that sleep move it); any other thread moves time itself, timer by timer, like a

@@ -256,6 +256,23 @@ bool connect_source(PortId port, SourceId source, std::uintptr_t ref) {
 
 }  // namespace midi
 
+void disable_taps(events::EventType notice) {
+  std::vector<tap::Tap> hit;
+  {
+    std::lock_guard lock(desktop().mu);
+    for (auto& t : desktop().taps)
+      if (t->enabled && t->in_run_loop) {
+        t->enabled = false;
+        hit.push_back(t);
+      }
+  }
+  for (auto& t : hit) {
+    events::Event e;
+    e.type = notice;
+    t->callback(e.type, e);
+  }
+}
+
 namespace sim {
 
 std::vector<Posted> posted() {
@@ -315,24 +332,9 @@ std::optional<events::Event> inject_key(std::uint16_t keycode, bool down, std::u
   return inject(e);
 }
 
-void tap_timeout() {
-  run_on_main([] {
-    std::vector<tap::Tap> hit;
-    {
-      std::lock_guard lock(desktop().mu);
-      for (auto& t : desktop().taps)
-        if (t->enabled && t->in_run_loop) {
-          t->enabled = false;
-          hit.push_back(t);
-        }
-    }
-    for (auto& t : hit) {
-      events::Event e;
-      e.type = events::EventType::TapDisabledByTimeout;
-      t->callback(e.type, e);
-    }
-  });
-}
+void tap_timeout() { run_on_main([] { disable_taps(events::EventType::TapDisabledByTimeout); }); }
+
+void tap_disabled_by_user_input() { run_on_main([] { disable_taps(events::EventType::TapDisabledByUserInput); }); }
 
 bool tap_enabled() {
   std::lock_guard lock(desktop().mu);

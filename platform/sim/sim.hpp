@@ -173,8 +173,12 @@ void fail_run_loop_source(bool fail);
 // reaches the applications: the event (maybe changed) or nothing when a tap dropped it.
 std::optional<events::Event> inject(const events::Event& event);
 std::optional<events::Event> inject_key(std::uint16_t keycode, bool down, std::uint64_t flags = 0);
-// The system disables every enabled tap as too slow and tells their callbacks.
+// The system disables every enabled tap as too slow and tells their callbacks. It also does
+// so by itself, under the virtual clock, after any block on the main thread (a tap callback,
+// a menu click, a hotkey handler, a main-queue block) that ran longer than a second.
 void tap_timeout();
+// The system disables every enabled tap because of user input (secure input) and tells them.
+void tap_disabled_by_user_input();
 // Whether the tap of the program is enabled (false when there is none).
 bool tap_enabled();
 

@@ -252,6 +252,38 @@ TEST_F(Desktop, EventTapPassesChangesOrDropsEvents) {
   EXPECT_EQ(pf::tap::create_run_loop_source(tap), nullptr);
 }
 
+// The system disables the taps when a tap callback or any other block on the main thread
+// runs longer than a second (virtual time), and tells them; or when user input disables them.
+TEST_F(Desktop, SlowMainThreadBlocksDisableTheTaps) {
+  sim::use_virtual_clock();
+  std::vector<ev::EventType> seen;
+  std::int64_t callback_ms = 0;
+  auto tap = pf::tap::create(pf::tap::Location::Session, pf::tap::Placement::HeadInsert, pf::tap::Options::Default,
+                             0x1C00, [&](ev::EventType type, const ev::Event& e) -> std::optional<ev::Event> {
+                               seen.push_back(type);
+                               if (type == ev::EventType::KeyDown) pf::clock::sleep_ms(callback_ms);
+                               return e;
+                             });
+  pf::tap::add_to_main_run_loop(pf::tap::create_run_loop_source(tap));
+  callback_ms = 1000;
+  sim::inject_key(0, true);
+  EXPECT_TRUE(pf::tap::is_enabled(tap));
+  callback_ms = 1200;
+  sim::inject_key(0, true);
+  EXPECT_FALSE(pf::tap::is_enabled(tap));
+  EXPECT_EQ(seen.back(), ev::EventType::TapDisabledByTimeout);
+
+  pf::tap::enable(tap, true);
+  pf::dispatch::async_main([] { pf::clock::sleep_ms(1001); });
+  EXPECT_EQ(sim::drain_main_queue(), 1);
+  EXPECT_FALSE(pf::tap::is_enabled(tap)) << "a main-queue block holds up the run loop too";
+
+  pf::tap::enable(tap, true);
+  sim::tap_disabled_by_user_input();
+  EXPECT_FALSE(pf::tap::is_enabled(tap));
+  EXPECT_EQ(seen.back(), ev::EventType::TapDisabledByUserInput);
+}
+
 TEST_F(Desktop, SyntheticKeyEventsArePostedWithTheirFlags) {
   auto down = ev::create_keyboard_event(36, true);
   auto up = ev::create_keyboard_event(36, false);
