@@ -63,6 +63,30 @@ AxError finish_hang(std::unique_lock<std::recursive_mutex>& lock, AxError err, f
   return err;
 }
 
+// Admits a call through the reference (lock held, and held again on return): checks it and,
+// for a hung or slow application, waits outside the lock as long as the application takes or
+// the reference's time-out allows.
+AxError admit(std::unique_lock<std::recursive_mutex>& lock, const Element& e) {
+  float hang;
+  AxError err = check(e, hang);
+  if (err == AxError::CannotComplete) {
+    finish_hang(lock, err, hang);
+    lock.lock();
+    return err;
+  }
+  if (err != AxError::Success || e.reference()->node->system_wide) return err;
+  auto app = e.reference()->node->app.lock();
+  const std::int64_t takes = app ? app->def.ax_call_ms : 0;
+  if (takes <= 0) return AxError::Success;
+  const auto limit = static_cast<std::int64_t>(timeout_of(e) * 1000.0f + 0.5f);
+  lock.unlock();
+  clock::sleep_ms(std::min(takes, limit));
+  lock.lock();
+  if (takes > limit) return AxError::CannotComplete;
+  err = check(e, hang);  // it may have gone (or hung) meanwhile
+  return err;
+}
+
 // A value as it is handed out: every element in it a new reference with `timeout`.
 Value hand_out(const Value& v, float timeout) {
   if (auto e = std::get_if<Element>(&v)) return Value{ax::make_ref(ax::node_of(*e), timeout)};
@@ -273,8 +297,7 @@ AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,
                                                        std::span<const std::string_view> names) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success) return std::unexpected(finish_hang(lock, err, hang));
+  if (auto err = admit(lock, element); err != AxError::Success) return std::unexpected(err);
   std::vector<std::function<void()>> fired;
   std::vector<AxResult<Value>> out;
   out.reserve(names.size());
@@ -287,8 +310,7 @@ AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,
 AxResult<std::vector<std::string>> copy_action_names(const Element& element) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success) return std::unexpected(finish_hang(lock, err, hang));
+  if (auto err = admit(lock, element); err != AxError::Success) return std::unexpected(err);
   const Node& n = *element.reference()->node;
   if (auto f = n.failures.find("actions"); f != n.failures.end()) return std::unexpected(f->second);
   return n.actions;
@@ -297,8 +319,7 @@ AxResult<std::vector<std::string>> copy_action_names(const Element& element) {
 AxError perform_action(const Element& element, std::string_view action) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
+  if (auto err = admit(lock, element); err != AxError::Success) return err;
   const NodePtr node = element.reference()->node;
   Node& n = *node;
   if (std::find(n.actions.begin(), n.actions.end(), action) == n.actions.end()) return AxError::ActionUnsupported;
@@ -338,8 +359,7 @@ AxError perform_action(const Element& element, std::string_view action) {
 AxError set_attribute(const Element& element, std::string_view name, const Value& value) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
+  if (auto err = admit(lock, element); err != AxError::Success) return err;
   Node& n = *element.reference()->node;
   if (auto f = n.failures.find(name); f != n.failures.end()) return f->second;
   d.attributes_set.push_back({n.pid, std::string(name), text_attr(n, "AXTitle")});

@@ -456,7 +456,16 @@ bool activate(std::int32_t pid, std::uint32_t options) {
   d.activation_options.push_back(options);
   auto a = running_app(pid);
   if (!a || !a->def.accepts_activation) return false;
-  d.frontmost = pid;
+  if (a->def.activation_delay_ms <= 0) {
+    d.frontmost = pid;
+    return true;
+  }
+  std::weak_ptr<AppState> weak = a;
+  schedule(a->def.activation_delay_ms, [weak] {
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mu);
+    if (auto a = weak.lock(); a && a->running) d.frontmost = a->pid;
+  });
   return true;
 }
 
@@ -466,7 +475,16 @@ bool terminate(std::int32_t pid) {
   d.terminate_requests.push_back(pid);
   auto a = running_app(pid);
   if (!a) return false;
-  stop(a);
+  if (a->def.refuses_quit) return true;
+  if (a->def.quit_delay_ms <= 0) {
+    stop(a);
+    return true;
+  }
+  std::weak_ptr<AppState> weak = a;
+  schedule(a->def.quit_delay_ms, [weak, pid] {
+    std::lock_guard lock(desktop().mu);
+    if (auto a = weak.lock(); a && a->running && a->pid == pid) stop(a);
+  });
   return true;
 }
 

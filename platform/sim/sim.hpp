@@ -42,8 +42,14 @@ struct AppSpec {
   std::optional<std::string> location;  // where the workspace finds it; absent: not installed
   bool running = true;
   bool frontmost = false;
-  bool accepts_activation = true;       // activate() answers this
+  bool accepts_activation = true;       // activate() answers this (false: the request is refused)
+  std::int64_t activation_delay_ms = 0; // an accepted activation brings it to the front this much later
   std::int64_t launch_delay_ms = 0;     // open_application(): it runs this much later
+  std::int64_t quit_delay_ms = 0;       // terminate(): it stops this much later
+  bool refuses_quit = false;            // terminate() is sent, and the application keeps running
+  // Every Accessibility call on its elements takes this long (a slow, not hung, application);
+  // one whose reference's time-out is shorter gives up after the time-out (CannotComplete).
+  std::int64_t ax_call_ms = 0;
   // Builds the application's element tree at each start (a relaunch gets a fresh tree).
   std::function<void(const ax::Element& app)> build;
 };

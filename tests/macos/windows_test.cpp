@@ -1,6 +1,8 @@
 // Windows, buttons, checkboxes and waits against the simulated desktop, in virtual time.
 #include "macos/platform_bridge/windows.h"
 
+#include "macos/platform_bridge/applications.h"
+#include "macos/platform_bridge/ax_diagnostics.h"
 #include "macos/platform_bridge/menu_bar.h"
 #include "macos/platform_bridge/popup_menus.h"
 
@@ -282,6 +284,106 @@ TEST_F(Windows, AnEarlierShortTimeOutDoesNotCarryToTheNextCall) {
       << "the menu walk's application element keeps the default";
   EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
             300);
+}
+
+// Activation is a request that the application answers in its own time: waitForFocus after
+// focus_or_launch_app sees it come to the front at the poll after it did; a refused request
+// leaves the wait to run out; a launched application does not run yet, so the wait, which
+// looks it up at once, gives up without polling.
+TEST_F(Windows, WaitForFocusAfterFocusOrLaunch) {
+  struct Case {
+    const char* what;
+    sim::AppSpec def;
+    bool requested, focused;
+    std::int64_t slept;
+  };
+  const Case cases[] = {
+      {"activates 120 ms later", {.bundle_id = "com.example.a", .activation_delay_ms = 120}, true, true, 120},
+      {"activates 125 ms later", {.bundle_id = "com.example.a", .activation_delay_ms = 125}, true, true, 130},
+      {"refuses", {.bundle_id = "com.example.a", .accepts_activation = false}, false, false, 500},
+      {"launched, 300 ms to start",
+       {.bundle_id = "com.example.a", .location = "/Applications/A.app", .running = false, .launch_delay_ms = 300},
+       true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    sim::add_app(c.def);
+    EXPECT_EQ(focus_or_launch_app("com.example.a", true), c.requested) << c.what;
+    auto t = timed([] { return waitForFocus("com.example.a", 500); });
+    EXPECT_EQ(t.result, c.focused) << c.what;
+    EXPECT_EQ(t.slept, c.slept) << c.what;
+  }
+}
+
+TEST_F(Windows, QuitIsARequestTheApplicationAnswersInItsOwnTime) {
+  const auto slow = sim::add_app({.bundle_id = "com.example.slow", .quit_delay_ms = 250});
+  const auto stubborn = sim::add_app({.bundle_id = "com.example.stubborn", .refuses_quit = true});
+  quit_app("com.example.slow");
+  quit_app("com.example.stubborn");
+  EXPECT_EQ(get_pid_for_bundle_id("com.example.slow"), ax::pid_of(slow)) << "still quitting";
+  platform::clock::sleep_ms(250);
+  EXPECT_EQ(get_pid_for_bundle_id("com.example.slow"), -1);
+  EXPECT_EQ(get_pid_for_bundle_id("com.example.stubborn"), ax::pid_of(stubborn));
+  EXPECT_EQ(sim::terminate_requests(), (std::vector<std::int32_t>{ax::pid_of(slow), ax::pid_of(stubborn)}));
+}
+
+// A slow application (each Accessibility call takes a while) is not a hung one: calls within
+// the reference's time-out answer late, longer ones give up at the time-out.
+TEST_F(Windows, SlowApplicationsAnswerWithinTheTimeOutOrGiveUpAtIt) {
+  for (std::int64_t call_ms : {200, 400}) {
+    SetUp();
+    sim::quit(ax::pid_of(app_));
+    app_ = sim::add_app({.bundle_id = kBundle, .name = "DAW", .ax_call_ms = call_ms});
+    auto window = sim::add_window(app_, "Edit: Session");
+    auto trigger = sim::add_child(window, {.role = "AXPopUpButton", .identifier = "ARlc"});
+    sim::attach_popup(app_, trigger, {{.title = "Clear..."}}, 0);
+    const char* path[] = {"Clear...", nullptr};
+    auto start = now();
+    std::string err = stderr_of([&] { EXPECT_EQ(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0), call_ms < 300); });
+    if (call_ms < 300) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(count_of("AXPress Clear..."), 1);
+    } else {
+      EXPECT_EQ(err, "ax_popup_select_by_id: trigger 'ARlc' not found\n");
+      EXPECT_EQ(now() - start, 300) << "the search's first call gives up at 0.3 s";
+    }
+    // The window functions keep the default time-out: five calls, each answered late.
+    start = now();
+    EXPECT_TRUE(focusWindow(kBundle, "Edit"));
+    EXPECT_EQ(now() - start, 5 * call_ms) << "AXWindows, AXTitle, AXRaise and two settings";
+  }
+}
+
+// Without the Accessibility permission every call fails: the operations return false or print
+// their not-found lines, and nothing is pressed.
+TEST_F(Windows, RevokedAccessibilityPermission) {
+  auto window = sim::add_window(app_, "Edit: Session", "AXStandardWindow", {button("Render")});
+  sim::add_child(window, {.role = "AXPopUpButton", .identifier = "ARlc"});
+  sim::set_menu_bar(app_, {{.title = "File", .submenu = {{.title = "Save"}}}});
+  sim::set_frontmost(ax::pid_of(app_));
+  sim::set_accessibility_trusted(false);
+  const char* path[] = {"Clear...", nullptr};
+  const char* save[] = {"File", "Save", nullptr};
+  EXPECT_EQ(stderr_of([&] {
+              EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0));
+              EXPECT_FALSE(click_menu_item_for_app(kBundle, save));
+              EXPECT_FALSE(menu_item_checked(save));
+              EXPECT_FALSE(focusWindow(kBundle, "Edit"));
+              pressButton(kBundle, "", "Render");
+              EXPECT_FALSE(ax_find_by_id(kBundle, "ARlc"));
+              ax_dump_tree(kBundle, -1, 0, false);
+              debug_focused_ui_element();
+              ax_probe_mouse();
+              EXPECT_STREQ(get_frontmost_window_title(), "");
+            }),
+            "ax_popup_select_by_id: trigger 'ARlc' not found\n"
+            "ax_find_by_id: 'ARlc' not found\n"
+            "=== AX tree: com.avid.ProTools (pid " + std::to_string(ax::pid_of(app_)) + ") ===\n"
+            "=== end AX tree ===\n"
+            "No focused element\n"
+            "ax_probe_mouse: nothing at (0,0) err -25211\n");
+  EXPECT_TRUE(actions().empty());
+  EXPECT_TRUE(waitForWindow(kBundle, "Edit", 100) == false);
 }
 
 // Nor does it bound the calls another thread makes meanwhile: a time-out belongs to the
