@@ -63,6 +63,10 @@ using Value = std::variant<std::monostate, std::string, bool, double, Point, Siz
 template <class T>
 using AxResult = std::expected<T, AxError>;
 
+// Threads: any thread may call these, and several at once; each call blocks its thread until the
+// application answers or the reference's time-out passes. References may be shared between
+// threads.
+
 // The application element of a process, a new reference at every call with the default
 // time-out; null when no process has that id.
 Element application_element(std::int32_t pid);

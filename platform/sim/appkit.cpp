@@ -25,6 +25,13 @@ ItemRef add_separator(const MenuRef& m) {
   return add_item(m, std::move(item));
 }
 
+void set_state(Item& item, State state) { item.state = state; }
+void set_title(Item& item, std::string title) { item.title = std::move(title); }
+void set_alternate(Item& item, bool alternate, std::uint32_t modifier_mask) {
+  item.alternate = alternate;
+  item.modifier_mask = modifier_mask;
+}
+
 }  // namespace menu
 
 namespace status_item {

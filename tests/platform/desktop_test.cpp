@@ -373,7 +373,8 @@ TEST_F(Desktop, StatusMenuAlternatesMarksAndMissingSymbols) {
 
   std::vector<std::int64_t> tags;
   auto clicked = [&](pf::menu::Item& sender) {
-    if (sender.tag == 7) sender.state = sender.state == pf::menu::State::On ? pf::menu::State::Off : pf::menu::State::On;
+    if (sender.tag == 7)
+      pf::menu::set_state(sender, sender.state == pf::menu::State::On ? pf::menu::State::Off : pf::menu::State::On);
     tags.push_back(sender.tag);
   };
   auto m = pf::menu::create();
@@ -396,6 +397,14 @@ TEST_F(Desktop, StatusMenuAlternatesMarksAndMissingSymbols) {
   EXPECT_TRUE(sim::click_status_item("Enable Hotkeys"));
   EXPECT_EQ(enable->state, pf::menu::State::On);
   EXPECT_EQ(tags, (std::vector<std::int64_t>{1, 2, 7}));
+
+  // Items change through the setters; what is shown follows.
+  pf::menu::set_title(*enable, "Hotkeys On");
+  pf::menu::set_alternate(*enable, true, pf::menu::kModOption);
+  auto with_option = sim::status_menu(true);
+  ASSERT_EQ(with_option.size(), 3u);
+  EXPECT_EQ(with_option[2]->title, "Hotkeys On") << "now the alternate of the item before it";
+  EXPECT_EQ(sim::status_menu(false).back()->title, "Export Config");
 }
 
 TEST_F(Desktop, WorkspaceLogPasteboardAndPolicy) {
