@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/platform.hpp"
@@ -178,6 +179,10 @@ TEST_F(Desktop, TheApplicationLoopServesTheMainQueueTapHotkeysAndMenu) {
     pf::app::run();
   });
   while (!running) std::this_thread::yield();
+  // Only once a first block has run is the loop surely serving (and its thread the main one).
+  std::promise<void> serving;
+  pf::dispatch::async_main([&] { serving.set_value(); });
+  serving.get_future().wait();
   // Blocks queued from another thread run on the loop's thread, in order.
   std::vector<int> seen;
   std::atomic<int> done{0};
