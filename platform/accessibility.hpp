@@ -2,6 +2,7 @@
 // Stands for the Accessibility API (AXUIElement): application and system-wide elements,
 // attributes (one or several per request), actions, settable attributes, messaging time-outs
 // and the element at a screen position.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -29,10 +30,31 @@ enum class AxError : std::int32_t {
   NoValue = -25212,
 };
 
-// An element of another application (or of the desktop). Opaque; a copy is a new reference and
-// the last reference releases it. A null Element is "no element".
-struct Node;
-using Element = std::shared_ptr<Node>;
+struct Node;  // the backend's: one element, shared by every reference to it
+
+// A reference to an element of another application (or of the desktop). Every call below that
+// hands out an element makes a new reference, with a messaging time-out of its own; copying an
+// Element retains that same reference (the copies share its time-out), and the last copy
+// releases it. Two references to the same element compare equal. A null Element is "no element".
+class Element {
+ public:
+  struct Reference;  // the backend's
+
+  Element() noexcept = default;
+  Element(std::nullptr_t) noexcept {}
+  explicit Element(std::shared_ptr<Reference> reference) noexcept : ref_(std::move(reference)) {}
+
+  explicit operator bool() const noexcept { return ref_ != nullptr; }
+  void reset() noexcept { ref_.reset(); }
+  Reference* reference() const noexcept { return ref_.get(); }
+
+  // The same element, whichever references (like CFEqual on two element references).
+  friend bool operator==(const Element& a, const Element& b) noexcept;
+  friend bool operator==(const Element& a, std::nullptr_t) noexcept { return !a; }
+
+ private:
+  std::shared_ptr<Reference> ref_;
+};
 
 // An attribute value: nothing, text, boolean, number, point, size, one element or an array of elements.
 using Value = std::variant<std::monostate, std::string, bool, double, Point, Size, Element,
@@ -40,6 +62,10 @@ using Value = std::variant<std::monostate, std::string, bool, double, Point, Siz
 
 template <class T>
 using AxResult = std::expected<T, AxError>;
+
+// Threads: any thread may call these, and several at once; each call blocks its thread until the
+// application answers or the reference's time-out passes. References may be shared between
+// threads.
 
 // The application element of a process, a new reference at every call with the default
 // time-out; null when no process has that id.
@@ -69,10 +95,11 @@ AxError perform_action(const Element& element, std::string_view action);
 // Sets an attribute ("AXMainWindow", "AXFocusedWindow", "AXValue", ...).
 AxError set_attribute(const Element& element, std::string_view name, const Value& value);
 
-// Bounds every later call on this element reference; on an application element it also bounds,
-// while that reference is held, the calls on the application's elements that have no time-out
-// of their own; on the system-wide element it is the global default. Seconds; 0 restores the
-// default.
+// Bounds every later call made through this reference (and its copies), and nothing else:
+// other references, even to the same element, keep their own. An element handed out by an
+// attribute of this reference (children, windows, the menu bar, ...) starts with this
+// reference's time-out. On the system-wide element it sets the default of every reference
+// that has none. Seconds; 0 restores the default.
 AxError set_messaging_timeout(const Element& element, float seconds);
 
 // The element at a screen position, asked of the system-wide element.

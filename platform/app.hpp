@@ -14,6 +14,7 @@ void set_activation_policy(ActivationPolicy policy);
 // Runs the application loop on the calling thread, which becomes the main thread: serves the
 // main queue, the event tap, Carbon hotkeys, status-menu clicks and windows. Returns only when
 // terminate() was called (the simulated desktop's "Quit"); callers then end the process.
+// On the real desktop the loop runs only on the process's first thread.
 void run();
 
 // Ends the application loop (the "Quit" item's action).

@@ -12,7 +12,8 @@ struct Outcome {
   std::string error_description;   // compile or run error, when it failed
 };
 
-// Compiles and runs the text, blocking until it has finished.
+// Compiles and runs the text, blocking until it has finished. The real service is not safe to
+// use from two threads at once: a real backend runs one script at a time.
 Outcome run(std::string_view source);
 
 }  // namespace keywren::platform::applescript

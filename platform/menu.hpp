@@ -45,4 +45,10 @@ MenuRef create();
 ItemRef add_item(const MenuRef& menu, Item item);
 ItemRef add_separator(const MenuRef& menu);
 
+// Once an item is in a menu, it changes only through these, so that a real backend can mirror
+// each change into the live menu (its fields are read freely).
+void set_state(Item& item, State state);
+void set_title(Item& item, std::string title);
+void set_alternate(Item& item, bool alternate, std::uint32_t modifier_mask);
+
 }  // namespace keywren::platform::menu

@@ -20,7 +20,7 @@
 //   midi.hpp            CoreMIDI client, input port, sources
 //   system_log.hpp      the system log
 //   secret_store.hpp    protected values (keychain; 0600 files in the simulation)
-//   sim.hpp             the simulated desktop's driver for tests: set up, act, read back
+//   sim/sim.hpp         the simulated desktop's driver for tests: set up, act, read back
 #include "platform/accessibility.hpp"
 #include "platform/app.hpp"
 #include "platform/applescript.hpp"

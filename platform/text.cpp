@@ -117,7 +117,8 @@ std::string fold_for_search(std::string_view text) {
   icu::UnicodeString in = from_utf8(text);
 
   // Full-width and half-width forms become their ordinary characters; no other
-  // compatibility form is folded, so a ligature does not find its letters.
+  // compatibility form is decomposed here (case folding below still expands some ligatures,
+  // such as "ﬁ" to "fi", but not "ĳ").
   icu::UnicodeString narrowed;
   for (int32_t i = 0; i < in.length();) {
     UChar32 c = in.char32At(i);

@@ -17,9 +17,10 @@ int localized_standard_compare(std::string_view a, std::string_view b);
 std::string sort_key(std::string_view text);
 
 // The text folded for searching, so that "contains" and "begins with" become plain byte tests:
-// case folded, full-width and half-width forms made ordinary, diacritics removed, canonically
-// equivalent texts equal. Other compatibility forms (ligatures, superscripts) stay as they are,
-// and syllables stay whole, so part of a Hangul syllable does not find the syllable.
+// full case folding (so "ß" finds "ss" and the ligature "ﬁ" finds "fi"), full-width and
+// half-width forms made ordinary, diacritics removed, canonically equivalent texts equal.
+// Compatibility forms that case folding leaves alone ("ĳ", superscripts, circled digits) stay
+// as they are, and syllables stay whole, so part of a Hangul syllable does not find the syllable.
 // contains/starts_with below fold both sides; fold once when searching many times.
 std::string fold_for_search(std::string_view text);
 

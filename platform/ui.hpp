@@ -193,7 +193,9 @@ void window_order_out(const Window& window);
 bool window_is_visible(const Window& window);
 
 // ---- pop-up menu ------------------------------------------------------------------------
-// Pops the menu up at a point of the view, with no item positioned under the pointer.
+// Pops the menu up at a point of the view, with no item positioned under the pointer. On the
+// real desktop this is modal: it returns only when the menu closes (the simulation returns at
+// once and the driver chooses later).
 void popup_menu(const menu::MenuRef& menu, const View& view, Point at);
 
 }  // namespace keywren::platform::ui

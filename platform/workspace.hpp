@@ -27,9 +27,11 @@ inline constexpr std::uint32_t kActivateAllWindows = 1;
 inline constexpr std::uint32_t kActivateIgnoringOtherApps = 2;
 
 // Asks the application to come to the front; returns whether the request was accepted.
+// Activation is a request: the system may refuse it, and an accepted one takes effect later.
 bool activate(std::int32_t pid, std::uint32_t options);
 
-// Asks the application to quit; returns whether the request was sent. Does not wait.
+// Asks the application to quit; returns whether the request was sent. Does not wait: the
+// application quits in its own time, or not at all.
 bool terminate(std::int32_t pid);
 
 // The location of the application with that bundle identifier, if the system knows one.

@@ -1,4 +1,5 @@
-// Accessibility over the simulated desktop's element trees.
+// Accessibility over the simulated desktop's element trees. An Element is a reference: the
+// node it stands for is shared, the messaging time-out is the reference's own.
 #include "platform/accessibility.hpp"
 
 #include <algorithm>
@@ -11,58 +12,43 @@ namespace {
 
 using ax::AxError;
 using ax::Element;
+using ax::Node;
 using ax::Value;
 
+// The desktop's own default, for a reference without a time-out while none is set globally.
 constexpr float kDefaultTimeout = 6.0f;
 
-std::string text_attr(const ax::Node& n, std::string_view name) {
+std::string text_attr(const Node& n, std::string_view name) {
   auto it = n.attrs.find(name);
   if (it == n.attrs.end()) return {};
   if (auto s = std::get_if<std::string>(&it->second)) return *s;
   return {};
 }
 
-bool is_role(const Element& e, std::string_view role) { return e && text_attr(*e, "AXRole") == role; }
+bool is_role(const NodePtr& n, std::string_view role) { return n && text_attr(*n, "AXRole") == role; }
 
-std::vector<Element> windows_of(const ax::Node& n) {
-  std::vector<Element> out;
-  for (auto& c : n.children)
-    if (c->alive && is_role(c, "AXWindow")) out.push_back(c);
-  return out;
+// The time-out that bounds a call through the reference (lock held).
+float timeout_of(const Element& e) {
+  const float own = e.reference()->timeout;
+  if (own > 0) return own;
+  const float global = desktop().global_timeout;
+  return global > 0 ? global : kDefaultTimeout;
 }
 
-// The node an element stands for: an application element stands for its application's root.
-const Element& target(const Element& e) { return e && e->handle_of ? e->handle_of : e; }
-
-// The shortest time-out set on an application element of the application that is still held
-// by someone: a call in progress bounds the calls on the elements it finds with it.
-float in_use_timeout(AppState& app) {
-  float t = 0;
-  for (auto& w : app.handles)
-    if (auto h = w.lock(); h && h->timeout > 0 && (t <= 0 || h->timeout < t)) t = h->timeout;
-  return t;
-}
-
-// Checks a call on an element (lock held). Returns the time-out to wait out when the
-// application hangs, in `hang_seconds`.
+// Checks a call through a reference (lock held). When the application hangs, `hang_seconds`
+// is how long the call waits before it gives up.
 AxError check(const Element& e, float& hang_seconds) {
   Desktop& d = desktop();
   hang_seconds = 0;
   if (!d.trusted) return AxError::ApiDisabled;
   if (!e) return AxError::IllegalArgument;
-  if (!target(e)->alive) return AxError::InvalidUIElement;
-  if (e->system_wide) return AxError::Success;
-  auto app = e->app.lock();
+  const NodePtr& n = e.reference()->node;
+  if (!n->alive) return AxError::InvalidUIElement;
+  if (n->system_wide) return AxError::Success;
+  auto app = n->app.lock();
   if (!app || !app->running) return AxError::InvalidUIElement;
   if (app->hung) {
-    // An application element has only its own time-out; another element falls back on the
-    // application element in use, then on a time-out set on the root itself.
-    float t = e->timeout;
-    if (t <= 0 && !e->handle_of) t = in_use_timeout(*app);
-    if (t <= 0 && !e->handle_of && app->root) t = app->root->timeout;
-    if (t <= 0 && d.system_wide) t = d.system_wide->timeout;
-    if (t <= 0) t = kDefaultTimeout;
-    hang_seconds = t;
+    hang_seconds = timeout_of(e);
     return AxError::CannotComplete;
   }
   return AxError::Success;
@@ -77,10 +63,59 @@ AxError finish_hang(std::unique_lock<std::recursive_mutex>& lock, AxError err, f
   return err;
 }
 
-// One attribute (lock held); also counts the read for on_reads watches.
-ax::AxResult<Value> read_attr(const Element& e, std::string_view name,
-                              std::vector<std::function<void()>>& fired) {
-  ax::Node& n = *target(e);
+// Admits a call through the reference (lock held, and held again on return): checks it and,
+// for a hung or slow application, waits outside the lock as long as the application takes or
+// the reference's time-out allows.
+AxError admit(std::unique_lock<std::recursive_mutex>& lock, const Element& e) {
+  float hang;
+  AxError err = check(e, hang);
+  if (err == AxError::CannotComplete) {
+    finish_hang(lock, err, hang);
+    lock.lock();
+    return err;
+  }
+  if (err != AxError::Success || e.reference()->node->system_wide) return err;
+  auto app = e.reference()->node->app.lock();
+  const std::int64_t takes = app ? app->def.ax_call_ms : 0;
+  if (takes <= 0) return AxError::Success;
+  const auto limit = static_cast<std::int64_t>(timeout_of(e) * 1000.0f + 0.5f);
+  lock.unlock();
+  clock::sleep_ms(std::min(takes, limit));
+  lock.lock();
+  if (takes > limit) return AxError::CannotComplete;
+  err = check(e, hang);  // it may have gone (or hung) meanwhile
+  return err;
+}
+
+// A value as it is handed out: every element in it a new reference with `timeout`.
+Value hand_out(const Value& v, float timeout) {
+  if (auto e = std::get_if<Element>(&v)) return Value{ax::make_ref(ax::node_of(*e), timeout)};
+  if (auto list = std::get_if<std::vector<Element>>(&v)) {
+    std::vector<Element> out;
+    out.reserve(list->size());
+    for (auto& e : *list) out.push_back(ax::make_ref(ax::node_of(e), timeout));
+    return out;
+  }
+  return v;
+}
+
+bool stored_alive(const Value& v) {
+  auto e = std::get_if<Element>(&v);
+  return !e || (*e && ax::node_of(*e)->alive);
+}
+
+std::vector<Element> windows_of(const Node& n, float timeout) {
+  std::vector<Element> out;
+  for (auto& c : n.children)
+    if (c->alive && is_role(c, "AXWindow")) out.push_back(ax::make_ref(c, timeout));
+  return out;
+}
+
+// One attribute through a reference (lock held); elements in it inherit the reference's
+// time-out. Also counts the read for on_reads watches.
+ax::AxResult<Value> read_attr(const Element& e, std::string_view name, std::vector<std::function<void()>>& fired) {
+  Node& n = *e.reference()->node;
+  const float inherit = e.reference()->timeout;
   for (auto it = n.read_watches.lower_bound(name); it != n.read_watches.end() && it->first == name;) {
     if (--it->second.remaining <= 0) {
       fired.push_back(std::move(it->second.fn));
@@ -90,62 +125,74 @@ ax::AxResult<Value> read_attr(const Element& e, std::string_view name,
     }
   }
   if (auto f = n.failures.find(name); f != n.failures.end()) return std::unexpected(f->second);
-  bool is_app = !n.parent.lock() && !n.system_wide;
+  const bool is_app = !n.parent.lock() && !n.system_wide;
   if (name == "AXChildren") {
     std::vector<Element> kids;
     for (auto& c : n.children)
-      if (c->alive) kids.push_back(c);
+      if (c->alive) kids.push_back(ax::make_ref(c, inherit));
     return kids;
   }
   if (name == "AXParent") {
-    if (auto p = n.parent.lock()) return Value{p};
+    if (auto p = n.parent.lock()) return Value{ax::make_ref(p, inherit)};
     return std::unexpected(AxError::NoValue);
   }
-  if (is_app && name == "AXWindows") return windows_of(n);
+  if (is_app && name == "AXWindows") return windows_of(n, inherit);
   if (is_app && name == "AXMenuBar") {
     for (auto& c : n.children)
-      if (c->alive && is_role(c, "AXMenuBar")) return Value{c};
+      if (c->alive && is_role(c, "AXMenuBar")) return Value{ax::make_ref(c, inherit)};
     return std::unexpected(AxError::NoValue);
   }
   if (is_app && (name == "AXFocusedWindow" || name == "AXMainWindow")) {
     if (auto it = n.attrs.find(name); it != n.attrs.end()) {
-      if (auto w = std::get_if<Element>(&it->second); w && *w && (*w)->alive) return it->second;
-      if (!std::holds_alternative<Element>(it->second)) return it->second;
+      if (!std::holds_alternative<Element>(it->second)) return hand_out(it->second, inherit);
+      if (stored_alive(it->second)) return hand_out(it->second, inherit);
     }
-    auto wins = windows_of(n);
+    auto wins = windows_of(n, inherit);
     if (wins.empty()) return std::unexpected(AxError::NoValue);
     return Value{wins.front()};
   }
   if (name == "AXCloseButton") {
-    if (auto it = n.attrs.find(name); it != n.attrs.end()) return it->second;
+    if (auto it = n.attrs.find(name); it != n.attrs.end()) return hand_out(it->second, inherit);
     for (auto& c : n.children)
-      if (c->alive && text_attr(*c, "AXSubrole") == "AXCloseButton") return Value{c};
+      if (c->alive && text_attr(*c, "AXSubrole") == "AXCloseButton") return Value{ax::make_ref(c, inherit)};
     return std::unexpected(AxError::NoValue);
   }
   auto it = n.attrs.find(name);
   if (it == n.attrs.end() || std::holds_alternative<std::monostate>(it->second))
     return std::unexpected(AxError::NoValue);
-  if (auto w = std::get_if<Element>(&it->second); w && (!*w || !(*w)->alive))
-    return std::unexpected(AxError::NoValue);
-  return it->second;
+  if (!stored_alive(it->second)) return std::unexpected(AxError::NoValue);
+  return hand_out(it->second, inherit);
 }
 
 void run_all(std::vector<std::function<void()>>& fns) {
   for (auto& f : fns) f();
 }
 
-Element hit_test(const Element& e, Point p) {
-  if (!e->alive) return nullptr;
-  // Children first, last child on top.
-  for (auto it = e->children.rbegin(); it != e->children.rend(); ++it)
-    if (auto hit = hit_test(*it, p)) return hit;
-  auto pos = e->attrs.find("AXPosition");
-  auto size = e->attrs.find("AXSize");
-  if (pos == e->attrs.end() || size == e->attrs.end()) return nullptr;
-  auto pp = std::get_if<Point>(&pos->second);
-  auto ss = std::get_if<Size>(&size->second);
-  if (!pp || !ss) return nullptr;
-  if (Rect{pp->x, pp->y, ss->width, ss->height}.contains(p)) return e;
+// The frontmost element at the point: children before their parent, the last child on top.
+// Every walk of a tree here uses an explicit stack: trees may be arbitrarily deep.
+NodePtr hit_test(const NodePtr& root, Point p) {
+  struct Frame {
+    NodePtr node;
+    std::size_t unvisited;  // children still to try, from the last one down
+  };
+  if (!root->alive) return nullptr;
+  std::vector<Frame> stack{{root, root->children.size()}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.unvisited > 0) {
+      NodePtr child = top.node->children[--top.unvisited];
+      if (child->alive) stack.push_back({child, child->children.size()});
+      continue;
+    }
+    NodePtr e = std::move(top.node);
+    stack.pop_back();
+    auto pos = e->attrs.find("AXPosition");
+    auto size = e->attrs.find("AXSize");
+    if (pos == e->attrs.end() || size == e->attrs.end()) continue;
+    auto pp = std::get_if<Point>(&pos->second);
+    auto ss = std::get_if<Size>(&size->second);
+    if (pp && ss && Rect{pp->x, pp->y, ss->width, ss->height}.contains(p)) return e;
+  }
   return nullptr;
 }
 
@@ -158,27 +205,67 @@ std::shared_ptr<AppState> running_app(std::int32_t pid) {
   return nullptr;
 }
 
-void kill_tree(const Element& root) {
+void kill_tree(const NodePtr& root) {
   if (!root) return;
-  root->alive = false;
-  for (auto& c : root->children) kill_tree(c);
+  std::vector<NodePtr> pending{root};
+  while (!pending.empty()) {
+    NodePtr e = std::move(pending.back());
+    pending.pop_back();
+    e->alive = false;
+    pending.insert(pending.end(), e->children.begin(), e->children.end());
+  }
+  desktop().cv.notify_all();  // a modal wait on an element of the subtree is over
+}
+
+void remove_node(const NodePtr& node) {
+  if (!node) return;
+  if (auto p = node->parent.lock()) std::erase(p->children, node);
+  node->parent.reset();
+  kill_tree(node);
+  if (node->popup) end_modal_sessions(node->app.lock());
+}
+
+void end_modal_sessions(const std::shared_ptr<AppState>& app) {
+  Desktop& d = desktop();
+  for (auto& s : d.modal_sessions)
+    if (s->app.lock() == app) s->ended = true;
+  d.cv.notify_all();
 }
 
 namespace ax {
+
+Node::~Node() {
+  // Children whose last reference this is are emptied before they go, so no destructor
+  // runs another one's.
+  std::vector<NodePtr> pending = std::move(children);
+  while (!pending.empty()) {
+    NodePtr e = std::move(pending.back());
+    pending.pop_back();
+    if (e.use_count() == 1) {
+      for (auto& c : e->children) pending.push_back(std::move(c));
+      e->children.clear();
+    }
+  }
+}
+
+Element make_ref(const NodePtr& node, float timeout) {
+  if (!node) return nullptr;
+  return Element(std::make_shared<Element::Reference>(Element::Reference{node, timeout}));
+}
+
+NodePtr node_of(const Element& element) { return element ? element.reference()->node : nullptr; }
+
+bool operator==(const Element& a, const Element& b) noexcept {
+  if (!a || !b) return !a && !b;
+  return a.reference()->node == b.reference()->node;
+}
 
 Element application_element(std::int32_t pid) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   auto app = running_app(pid);
   if (!app || !app->root) return nullptr;
-  // A fresh reference at every call, with the default time-out, like the desktop's own.
-  auto handle = std::make_shared<Node>();
-  handle->app = app;
-  handle->pid = app->pid;
-  handle->handle_of = app->root;
-  std::erase_if(app->handles, [](auto& w) { return w.expired(); });
-  app->handles.push_back(handle);
-  return handle;
+  return make_ref(app->root);
 }
 
 Element system_wide_element() {
@@ -189,14 +276,15 @@ Element system_wide_element() {
     d.system_wide->system_wide = true;
     d.system_wide->attrs["AXRole"] = std::string("AXSystemWide");
   }
-  return d.system_wide;
+  return make_ref(d.system_wide);
 }
 
 std::int32_t pid_of(const Element& element) {
-  if (!element || element->system_wide) return -1;
+  if (!element) return -1;
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
-  return element->pid;
+  const NodePtr& n = element.reference()->node;
+  return n->system_wide ? -1 : n->pid;
 }
 
 AxResult<Value> copy_attribute(const Element& element, std::string_view name) {
@@ -209,9 +297,7 @@ AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,
                                                        std::span<const std::string_view> names) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success)
-    return std::unexpected(finish_hang(lock, err, hang));
+  if (auto err = admit(lock, element); err != AxError::Success) return std::unexpected(err);
   std::vector<std::function<void()>> fired;
   std::vector<AxResult<Value>> out;
   out.reserve(names.size());
@@ -224,27 +310,32 @@ AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,
 AxResult<std::vector<std::string>> copy_action_names(const Element& element) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success)
-    return std::unexpected(finish_hang(lock, err, hang));
-  const Element& t = target(element);
-  if (auto f = t->failures.find("actions"); f != t->failures.end()) return std::unexpected(f->second);
-  return t->actions;
+  if (auto err = admit(lock, element); err != AxError::Success) return std::unexpected(err);
+  const Node& n = *element.reference()->node;
+  if (auto f = n.failures.find("actions"); f != n.failures.end()) return std::unexpected(f->second);
+  return n.actions;
 }
 
 AxError perform_action(const Element& element, std::string_view action) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
-  const Element& t = target(element);
-  if (std::find(t->actions.begin(), t->actions.end(), action) == t->actions.end())
-    return AxError::ActionUnsupported;
-  d.performed.push_back({element->pid, std::string(action), text_attr(*t, "AXRole"), text_attr(*t, "AXTitle"),
-                         text_attr(*t, "AXIdentifier")});
+  if (auto err = admit(lock, element); err != AxError::Success) return err;
+  const NodePtr node = element.reference()->node;
+  Node& n = *node;
+  if (std::find(n.actions.begin(), n.actions.end(), action) == n.actions.end()) return AxError::ActionUnsupported;
+  d.performed.push_back({n.pid, std::string(action), text_attr(n, "AXRole"), text_attr(n, "AXTitle"),
+                         text_attr(n, "AXIdentifier")});
+  // A modal action answers only when its modal state ends (its pop-up closes) or when the
+  // reference's time-out has passed.
+  std::shared_ptr<Desktop::ModalSession> session;
+  std::int64_t deadline = 0;
+  if (n.modal_actions.contains(action)) {
+    session = std::make_shared<Desktop::ModalSession>(Desktop::ModalSession{node, n.app, false});
+    d.modal_sessions.push_back(session);
+    deadline = clock::now_ms() + static_cast<std::int64_t>(timeout_of(element) * 1000.0f + 0.5f);
+  }
   std::vector<std::function<void()>> now;
-  for (auto it = t->reactions.lower_bound(action);
-       it != t->reactions.end() && it->first == action; ++it) {
+  for (auto it = n.reactions.lower_bound(action); it != n.reactions.end() && it->first == action; ++it) {
     if (it->second.delay_ms <= 0)
       now.push_back(it->second.fn);
     else
@@ -252,18 +343,27 @@ AxError perform_action(const Element& element, std::string_view action) {
   }
   lock.unlock();
   run_all(now);
-  return AxError::Success;
+  if (!session) return AxError::Success;
+  auto gone = [&] {
+    auto app = node->app.lock();
+    return !node->alive || !app || !app->running;
+  };
+  const bool over = block_until(deadline, [&] { return session->ended || gone(); });
+  lock.lock();
+  std::erase(d.modal_sessions, session);
+  if (session->ended) return AxError::Success;
+  if (over) return AxError::InvalidUIElement;
+  return AxError::CannotComplete;
 }
 
 AxError set_attribute(const Element& element, std::string_view name, const Value& value) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  float hang;
-  if (auto err = check(element, hang); err != AxError::Success) return finish_hang(lock, err, hang);
-  const Element& t = target(element);
-  if (auto f = t->failures.find(name); f != t->failures.end()) return f->second;
-  d.attributes_set.push_back({element->pid, std::string(name), text_attr(*t, "AXTitle")});
-  t->attrs[std::string(name)] = value;
+  if (auto err = admit(lock, element); err != AxError::Success) return err;
+  Node& n = *element.reference()->node;
+  if (auto f = n.failures.find(name); f != n.failures.end()) return f->second;
+  d.attributes_set.push_back({n.pid, std::string(name), text_attr(n, "AXTitle")});
+  n.attrs[std::string(name)] = value;
   return AxError::Success;
 }
 
@@ -271,10 +371,13 @@ AxError set_messaging_timeout(const Element& element, float seconds) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   if (!element || seconds < 0) return AxError::IllegalArgument;
-  if (!target(element)->alive) return AxError::InvalidUIElement;
-  element->timeout = seconds;
-  if (element->handle_of)
-    if (auto app = element->app.lock()) app->last_handle_timeout = seconds;
+  Node& n = *element.reference()->node;
+  if (!n.alive) return AxError::InvalidUIElement;
+  if (n.system_wide)
+    d.global_timeout = seconds;
+  else
+    element.reference()->timeout = seconds;
+  n.last_timeout_set = seconds;
   return AxError::Success;
 }
 
@@ -282,7 +385,7 @@ AxResult<Element> copy_element_at_position(const Element& system_wide, Point whe
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   if (!d.trusted) return std::unexpected(AxError::ApiDisabled);
-  if (!system_wide || !system_wide->system_wide) return std::unexpected(AxError::IllegalArgument);
+  if (!system_wide || !system_wide.reference()->node->system_wide) return std::unexpected(AxError::IllegalArgument);
   // The frontmost application's windows lie on top of the others.
   std::vector<std::shared_ptr<AppState>> order;
   if (auto front = running_app(d.frontmost)) order.push_back(front);
@@ -290,7 +393,7 @@ AxResult<Element> copy_element_at_position(const Element& system_wide, Point whe
     if (a->running && a->pid != d.frontmost) order.push_back(a);
   for (auto& a : order)
     if (a->root)
-      if (auto hit = hit_test(a->root, where)) return hit;
+      if (auto hit = hit_test(a->root, where)) return make_ref(hit, system_wide.reference()->timeout);
   return std::unexpected(AxError::NoValue);
 }
 

@@ -25,6 +25,13 @@ ItemRef add_separator(const MenuRef& m) {
   return add_item(m, std::move(item));
 }
 
+void set_state(Item& item, State state) { item.state = state; }
+void set_title(Item& item, std::string title) { item.title = std::move(title); }
+void set_alternate(Item& item, bool alternate, std::uint32_t modifier_mask) {
+  item.alternate = alternate;
+  item.modifier_mask = modifier_mask;
+}
+
 }  // namespace menu
 
 namespace status_item {
@@ -96,6 +103,9 @@ void reset() {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   for (auto& a : d.apps) kill_tree(a->root);
+  ++d.generation;
+  d.modal_sessions.clear();
+  d.cv.notify_all();
   d.virtual_clock = false;
   d.virtual_now = 0;
   d.timers.clear();
@@ -104,7 +114,7 @@ void reset() {
   d.apps.clear();
   d.next_pid = 1000;
   d.frontmost = -1;
-  if (d.system_wide) d.system_wide->timeout = 0;
+  d.global_timeout = 0;
   d.trusted = true;
   d.launched.clear();
   d.terminate_requests.clear();
@@ -116,6 +126,7 @@ void reset() {
   d.volumes.clear();
   d.posted.clear();
   d.cursor = {};
+  d.held_flags = 0;
   d.fail_events = d.fail_tap = d.fail_source = false;
   d.taps.clear();
   d.hotkey_handlers.clear();

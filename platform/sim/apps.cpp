@@ -12,7 +12,7 @@ namespace {
 using ax::Element;
 using ax::Node;
 
-bool has_role(const Element& e, std::string_view role) {
+bool has_role(const NodePtr& e, std::string_view role) {
   auto it = e->attrs.find("AXRole");
   return it != e->attrs.end() && std::get_if<std::string>(&it->second) &&
          std::get<std::string>(it->second) == role;
@@ -26,7 +26,7 @@ std::vector<std::string> default_actions(std::string_view role) {
   return {};
 }
 
-Element new_root(const std::shared_ptr<AppState>& app) {
+NodePtr new_root(const std::shared_ptr<AppState>& app) {
   auto root = std::make_shared<Node>();
   root->app = app;
   root->pid = app->pid;
@@ -50,41 +50,47 @@ void stop(const std::shared_ptr<AppState>& app) {
   if (d.frontmost == app->pid) d.frontmost = -1;
 }
 
-Element find_in(const Element& e, std::string_view key) {
-  if (!e || !e->alive) return nullptr;
-  for (auto name : {"AXIdentifier", "AXTitle"}) {
-    auto it = e->attrs.find(name);
-    if (it != e->attrs.end())
-      if (auto s = std::get_if<std::string>(&it->second); s && *s == key) return e;
+// Depth first, parent before children, with an explicit stack: trees may be arbitrarily deep.
+NodePtr find_in(const NodePtr& root, std::string_view key) {
+  std::vector<NodePtr> pending;
+  if (root) pending.push_back(root);
+  while (!pending.empty()) {
+    NodePtr e = std::move(pending.back());
+    pending.pop_back();
+    if (!e->alive) continue;
+    for (auto name : {"AXIdentifier", "AXTitle"}) {
+      auto it = e->attrs.find(name);
+      if (it != e->attrs.end())
+        if (auto s = std::get_if<std::string>(&it->second); s && *s == key) return e;
+    }
+    pending.insert(pending.end(), e->children.rbegin(), e->children.rend());
   }
-  for (auto& c : e->children)
-    if (auto hit = find_in(c, key)) return hit;
   return nullptr;
 }
 
-Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& parent,
+NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& parent,
                         const sim::MenuItemSpec& item, bool in_popup);
 
 // A window holding menu items (pop-ups and their submenus).
-Element build_popup_window(const std::shared_ptr<AppState>& app, const Element& parent,
+NodePtr build_popup_window(const std::shared_ptr<AppState>& app, const NodePtr& parent,
                            const std::vector<sim::MenuItemSpec>& items) {
   sim::ElementSpec def;
   def.role = "AXWindow";
   def.subrole = "AXMenu";
   def.actions = {"AXCancel"};
-  Element win = build_element(app, parent, def);
+  NodePtr win = build_element(app, parent, def);
   win->popup = true;
   std::weak_ptr<Node> weak = win;
   win->reactions.emplace("AXCancel", Node::Reaction{0, [weak] {
                            Desktop& d = desktop();
                            std::lock_guard lock(d.mu);
-                           if (auto w = weak.lock()) sim::remove(w);
+                           if (auto w = weak.lock()) remove_node(w);
                          }});
   for (auto& it : items) build_menu_item(app, win, it, true);
   return win;
 }
 
-Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& parent,
+NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& parent,
                         const sim::MenuItemSpec& item, bool in_popup) {
   sim::ElementSpec def;
   def.role = "AXMenuItem";
@@ -93,7 +99,7 @@ Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& par
   def.mark_char = item.mark_char;
   if (item.value) def.value = ax::Value{*item.value};
   def.actions = {"AXPress", "AXCancel"};
-  Element el = build_element(app, parent, def);
+  NodePtr el = build_element(app, parent, def);
   std::weak_ptr<Node> weak = el;
   std::weak_ptr<AppState> wapp = app;
   auto sub = item.submenu;
@@ -120,7 +126,7 @@ Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& par
     if (!sub.empty()) {
       sim::ElementSpec menu_spec;
       menu_spec.role = "AXMenu";
-      Element menu = build_element(app, el, menu_spec);
+      NodePtr menu = build_element(app, el, menu_spec);
       for (auto& s : sub) build_menu_item(app, menu, s, false);
     }
     if (on_press) el->reactions.emplace("AXPress", Node::Reaction{0, on_press});
@@ -130,7 +136,9 @@ Element build_menu_item(const std::shared_ptr<AppState>& app, const Element& par
 
 }  // namespace
 
-Element build_element(const std::shared_ptr<AppState>& app, const Element& parent, const sim::ElementSpec& def) {
+namespace {
+
+NodePtr build_one(const std::shared_ptr<AppState>& app, const NodePtr& parent, const sim::ElementSpec& def) {
   auto n = std::make_shared<Node>();
   n->app = app;
   n->pid = app ? app->pid : -1;
@@ -149,17 +157,33 @@ Element build_element(const std::shared_ptr<AppState>& app, const Element& paren
   if (def.enabled) n->attrs["AXEnabled"] = *def.enabled;
   if (def.mark_char) n->attrs["AXMenuItemMarkChar"] = *def.mark_char;
   n->actions = def.actions.empty() ? default_actions(def.role) : def.actions;
+  n->modal_actions.insert(def.modal_actions.begin(), def.modal_actions.end());
   for (auto& [k, v] : def.failures) n->failures[k] = v;
   if (parent) parent->children.push_back(n);
-  for (auto& c : def.children) build_element(app, n, c);
   return n;
 }
 
-void close_popups(const Element& app_root) {
+}  // namespace
+
+NodePtr build_element(const std::shared_ptr<AppState>& app, const NodePtr& parent, const sim::ElementSpec& def) {
+  // Parent before children, children in order, with an explicit stack.
+  NodePtr root = build_one(app, parent, def);
+  std::vector<std::pair<NodePtr, const sim::ElementSpec*>> pending;
+  for (auto it = def.children.rbegin(); it != def.children.rend(); ++it) pending.emplace_back(root, &*it);
+  while (!pending.empty()) {
+    auto [under, spec] = pending.back();
+    pending.pop_back();
+    NodePtr n = build_one(app, under, *spec);
+    for (auto it = spec->children.rbegin(); it != spec->children.rend(); ++it) pending.emplace_back(n, &*it);
+  }
+  return root;
+}
+
+void close_popups(const NodePtr& app_root) {
   if (!app_root) return;
-  auto children = app_root->children;  // remove() erases from the live list
+  auto children = app_root->children;  // removing erases from the live list
   for (auto& c : children)
-    if (c->alive && c->popup) sim::remove(c);
+    if (c->alive && c->popup) remove_node(c);
 }
 
 namespace sim {
@@ -179,8 +203,9 @@ ax::Element add_app(const AppSpec& def) {
     if (def.running && def.frontmost) d.frontmost = app->pid;
   }
   if (!def.running) return nullptr;
-  if (def.build) def.build(app->root);
-  return app->root;
+  auto root = ax::make_ref(app->root);
+  if (def.build) def.build(root);
+  return root;
 }
 
 ax::Element app_element(std::int32_t pid) { return ax::application_element(pid); }
@@ -232,40 +257,34 @@ std::vector<std::uint32_t> activation_options() {
 ax::Element add_child(const ax::Element& parent, const ElementSpec& def) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
-  return build_element(parent->app.lock(), parent, def);
+  NodePtr p = ax::node_of(parent);
+  return ax::make_ref(build_element(p->app.lock(), p, def));
 }
 
 ax::Element find(const ax::Element& root, std::string_view key) {
   std::lock_guard lock(desktop().mu);
-  return find_in(root, key);
+  return ax::make_ref(find_in(ax::node_of(root), key));
 }
 
 void remove(const ax::Element& element) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
-  if (!element) return;
-  if (auto p = element->parent.lock()) std::erase(p->children, element);
-  element->parent.reset();
-  kill_tree(element);
+  remove_node(ax::node_of(element));
 }
 
 void set_value(const ax::Element& element, std::string_view attribute, ax::Value value) {
   std::lock_guard lock(desktop().mu);
-  element->attrs[std::string(attribute)] = std::move(value);
+  ax::node_of(element)->attrs[std::string(attribute)] = std::move(value);
 }
 
 void fail_attribute(const ax::Element& element, std::string_view attribute, ax::AxError error) {
   std::lock_guard lock(desktop().mu);
-  element->failures[std::string(attribute)] = error;
+  ax::node_of(element)->failures[std::string(attribute)] = error;
 }
 
 float messaging_timeout(const ax::Element& element) {
   std::lock_guard lock(desktop().mu);
-  // The program's application elements are references of their own: for the root, report
-  // what was last set on one of them.
-  if (auto app = element->app.lock(); app && app->root == element && element->timeout <= 0)
-    return app->last_handle_timeout;
-  return element->timeout;
+  return ax::node_of(element)->last_timeout_set;
 }
 
 void set_accessibility_trusted(bool trusted) {
@@ -276,43 +295,63 @@ void set_accessibility_trusted(bool trusted) {
 void on_action(const ax::Element& element, std::string_view action, std::int64_t delay_ms,
                std::function<void()> reaction) {
   std::lock_guard lock(desktop().mu);
-  element->reactions.emplace(std::string(action), ax::Node::Reaction{delay_ms, std::move(reaction)});
+  ax::node_of(element)->reactions.emplace(std::string(action), ax::Node::Reaction{delay_ms, std::move(reaction)});
+}
+
+void set_modal(const ax::Element& element, std::string_view action, bool modal) {
+  std::lock_guard lock(desktop().mu);
+  auto& set = ax::node_of(element)->modal_actions;
+  if (modal)
+    set.insert(std::string(action));
+  else
+    set.erase(std::string(action));
+}
+
+void end_modal(const ax::Element& element) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  NodePtr n = ax::node_of(element);
+  for (auto& s : d.modal_sessions)
+    if (s->element.lock() == n) s->ended = true;
+  d.cv.notify_all();
 }
 
 void on_reads(const ax::Element& element, std::string_view attribute, int reads, std::function<void()> reaction) {
   std::lock_guard lock(desktop().mu);
-  element->read_watches.emplace(std::string(attribute), ax::Node::ReadWatch{reads, std::move(reaction)});
+  ax::node_of(element)->read_watches.emplace(std::string(attribute), ax::Node::ReadWatch{reads, std::move(reaction)});
 }
 
-ax::Element set_menu_bar(const ax::Element& app_root, const std::vector<MenuItemSpec>& menus) {
+ax::Element set_menu_bar(const ax::Element& app_element, const std::vector<MenuItemSpec>& menus) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
+  NodePtr app_root = ax::node_of(app_element);
   auto app = app_root->app.lock();
-  auto children = app_root->children;  // remove() erases from the live list
+  auto children = app_root->children;  // removing erases from the live list
   for (auto& c : children)
-    if (c->alive && has_role(c, "AXMenuBar")) sim::remove(c);
+    if (c->alive && has_role(c, "AXMenuBar")) remove_node(c);
   ElementSpec bar_spec;
   bar_spec.role = "AXMenuBar";
-  Element bar = build_element(app, app_root, bar_spec);
+  NodePtr bar = build_element(app, app_root, bar_spec);
   for (auto& top : menus) {
     ElementSpec item;
     item.role = "AXMenuBarItem";
     item.title = top.title;
     item.enabled = top.enabled;
-    Element el = build_element(app, bar, item);
+    NodePtr el = build_element(app, bar, item);
     ElementSpec menu_spec;
     menu_spec.role = "AXMenu";
-    Element menu = build_element(app, el, menu_spec);
+    NodePtr menu = build_element(app, el, menu_spec);
     for (auto& s : top.submenu) build_menu_item(app, menu, s, false);
   }
-  return bar;
+  return ax::make_ref(bar);
 }
 
-void attach_popup(const ax::Element& app_root, const ax::Element& trigger, std::vector<MenuItemSpec> items,
+void attach_popup(const ax::Element& app_element, const ax::Element& trigger_element, std::vector<MenuItemSpec> items,
                   std::int64_t delay_ms, bool opens_on_show_menu, bool opens_on_click) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
-  std::weak_ptr<Node> wroot = app_root;
+  NodePtr trigger = ax::node_of(trigger_element);
+  std::weak_ptr<Node> wroot = ax::node_of(app_element);
   auto open = [wroot, items] {
     Desktop& d = desktop();
     std::lock_guard lock(d.mu);
@@ -327,6 +366,8 @@ void attach_popup(const ax::Element& app_root, const ax::Element& trigger, std::
   if (opens_on_show_menu) {
     if (std::find(trigger->actions.begin(), trigger->actions.end(), "AXShowMenu") == trigger->actions.end())
       trigger->actions.push_back("AXShowMenu");
+    // As on the real desktop, the call returns only once the menu it showed has closed.
+    trigger->modal_actions.insert("AXShowMenu");
     trigger->reactions.emplace("AXShowMenu", Node::Reaction{delay_ms, open});
   }
   if (opens_on_click)
@@ -348,12 +389,12 @@ ax::Element add_window(const ax::Element& app_root, std::string_view title, std:
   return add_child(app_root, def);
 }
 
-ax::Element open_popup(const ax::Element& app_root) {
+ax::Element open_popup(const ax::Element& app_element) {
   std::lock_guard lock(desktop().mu);
-  Element found;
-  for (auto& c : app_root->children)
+  NodePtr found;
+  for (auto& c : ax::node_of(app_element)->children)
     if (c->alive && c->popup) found = c;
-  return found;
+  return ax::make_ref(found);
 }
 
 std::vector<ActionRecord> performed() {
@@ -415,7 +456,16 @@ bool activate(std::int32_t pid, std::uint32_t options) {
   d.activation_options.push_back(options);
   auto a = running_app(pid);
   if (!a || !a->def.accepts_activation) return false;
-  d.frontmost = pid;
+  if (a->def.activation_delay_ms <= 0) {
+    d.frontmost = pid;
+    return true;
+  }
+  std::weak_ptr<AppState> weak = a;
+  schedule(a->def.activation_delay_ms, [weak] {
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mu);
+    if (auto a = weak.lock(); a && a->running) d.frontmost = a->pid;
+  });
   return true;
 }
 
@@ -425,7 +475,16 @@ bool terminate(std::int32_t pid) {
   d.terminate_requests.push_back(pid);
   auto a = running_app(pid);
   if (!a) return false;
-  stop(a);
+  if (a->def.refuses_quit) return true;
+  if (a->def.quit_delay_ms <= 0) {
+    stop(a);
+    return true;
+  }
+  std::weak_ptr<AppState> weak = a;
+  schedule(a->def.quit_delay_ms, [weak, pid] {
+    std::lock_guard lock(desktop().mu);
+    if (auto a = weak.lock(); a && a->running && a->pid == pid) stop(a);
+  });
   return true;
 }
 
@@ -460,7 +519,7 @@ void open_application(std::string_view location) {
       start(a);
       desktop().frontmost = a->pid;
     }
-    if (a->def.build) a->def.build(a->root);
+    if (a->def.build) a->def.build(ax::make_ref(a->root));
   };
   if (app->def.launch_delay_ms > 0)
     schedule(app->def.launch_delay_ms, launch);

@@ -80,6 +80,57 @@ Desktop& desktop() {
 
 void set_in_global_block(bool on) { t_in_global = on; }
 
+void run_main_block(const std::function<void()>& fn) {
+  Desktop& d = desktop();
+  bool measured;
+  std::int64_t start;
+  {
+    std::lock_guard lock(d.mu);
+    // Under the real clock the machine's own speed would decide: only virtual time counts.
+    measured = d.virtual_clock;
+    start = d.virtual_now;
+  }
+  MainScope scope;
+  fn();
+  if (!measured) return;
+  bool slow;
+  {
+    std::lock_guard lock(d.mu);
+    slow = d.virtual_clock && d.virtual_now - start > kTapTimeoutMs;
+  }
+  if (slow) disable_taps(events::EventType::TapDisabledByTimeout);
+}
+
+bool block_until(std::int64_t deadline, const std::function<bool()>& done) {
+  Desktop& d = desktop();
+  std::unique_lock lock(d.mu);
+  const std::uint64_t generation = d.generation;
+  auto over = [&] { return done() || d.generation != generation; };
+  if (!d.virtual_clock) {
+    using namespace std::chrono;
+    d.cv.wait_until(lock, steady_clock::time_point(milliseconds(deadline)), over);
+    return done();
+  }
+  if (t_in_global) {
+    // Waiting on an event, not sleeping a set time: asleep as far as settling is concerned.
+    --d.busy_global;
+    d.cv.notify_all();
+    d.cv.wait(lock, [&] { return over() || !d.virtual_clock || d.virtual_now >= deadline; });
+    ++d.busy_global;
+    return done();
+  }
+  for (;;) {
+    if (over()) return done();
+    d.cv.wait_for(lock, std::chrono::seconds(2), [&] { return d.busy_global <= 0; });
+    if (over() || d.virtual_now >= deadline) return done();
+    std::int64_t next = deadline;
+    if (!d.timers.empty()) next = std::min(next, std::max(d.timers.begin()->first.first, d.virtual_now));
+    lock.unlock();
+    advance_to(next);
+    lock.lock();
+  }
+}
+
 void schedule(std::int64_t delay_ms, std::function<void()> fn) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
@@ -203,7 +254,7 @@ void run() {
     auto block = std::move(d.main_queue.front());
     d.main_queue.pop_front();
     lock.unlock();
-    block();
+    run_main_block(block);
     lock.lock();
   }
   d.loop_running = false;
@@ -245,7 +296,7 @@ int drain_main_queue() {
       block = std::move(d.main_queue.front());
       d.main_queue.pop_front();
     }
-    block();
+    run_main_block(block);
     ++ran;
   }
 }
@@ -258,8 +309,7 @@ void run_on_main(const std::function<void()>& fn) {
     inline_run = !d.loop_running || t_acting_main > 0 || std::this_thread::get_id() == d.main_thread;
   }
   if (inline_run) {
-    MainScope scope;
-    fn();
+    run_main_block(fn);
     return;
   }
   bool done = false;

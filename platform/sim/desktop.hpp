@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "platform/events.hpp"
 #include "platform/menu.hpp"
 #include "platform/midi.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/status_item.hpp"
 #include "platform/ui.hpp"
 #include "platform/app.hpp"
@@ -33,21 +34,30 @@ struct AppState;
 
 namespace keywren::platform::ax {
 
+using NodePtr = std::shared_ptr<Node>;
+
+// One element. Every reference to it (Element) shares this state; only the messaging
+// time-out belongs to the reference.
 struct Node {
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  // Releases the subtree without recursing: another application's tree may be arbitrarily deep.
+  ~Node();
+
   std::weak_ptr<AppState> app;
   std::int32_t pid = -1;
   bool alive = true;
   bool system_wide = false;
   bool popup = false;  // a pop-up window made by attach_popup
+  // Attribute values; an element stored here is handed out as a new reference at each read.
   std::map<std::string, Value, std::less<>> attrs;
-  std::vector<Element> children;
+  std::vector<NodePtr> children;
   std::weak_ptr<Node> parent;
   std::vector<std::string> actions;
+  std::set<std::string, std::less<>> modal_actions;  // return only when the modal state ends
   std::map<std::string, AxError, std::less<>> failures;
-  float timeout = 0;
-  // Set on an application element made by application_element(): a reference of its own to
-  // this root, with its own messaging time-out; everything else is the root's.
-  Element handle_of;
+  float last_timeout_set = 0;  // through any reference, for sim::messaging_timeout
   struct Reaction {
     std::int64_t delay_ms;
     std::function<void()> fn;
@@ -60,9 +70,23 @@ struct Node {
   std::multimap<std::string, ReadWatch, std::less<>> read_watches;
 };
 
+// What an Element holds: the element and this reference's own time-out (guarded by the
+// desktop's lock).
+struct Element::Reference {
+  NodePtr node;
+  float timeout = 0;
+};
+
+// A new reference to the node (null for a null node).
+Element make_ref(const NodePtr& node, float timeout = 0);
+// The node a reference stands for (null for a null element).
+NodePtr node_of(const Element& element);
+
 }  // namespace keywren::platform::ax
 
 namespace keywren::platform {
+
+using ax::NodePtr;
 
 struct AppState {
   sim::AppSpec def;
@@ -70,11 +94,7 @@ struct AppState {
   bool running = false;
   bool hung = false;
   bool started_before = false;  // a relaunch gets a new process id
-  ax::Element root;
-  // The application elements handed out (each call makes a fresh one) and the time-out last
-  // set on any of them.
-  std::vector<std::weak_ptr<ax::Node>> handles;
-  float last_handle_timeout = 0;
+  NodePtr root;
 };
 
 struct tap::TapObject {
@@ -148,6 +168,7 @@ struct Desktop {
   std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> timers;
   bool timer_thread_started = false;
   int busy_global = 0;  // global-queue blocks queued or running and not asleep
+  std::uint64_t generation = 0;  // moved on by reset(): waits in progress give up
 
   // dispatch
   std::deque<std::function<void()>> main_queue;
@@ -162,13 +183,22 @@ struct Desktop {
   std::vector<std::shared_ptr<AppState>> apps;
   std::int32_t next_pid = 1000;
   std::int32_t frontmost = -1;
-  ax::Element system_wide;
+  NodePtr system_wide;
+  float global_timeout = 0;  // set through the system-wide element
   bool trusted = true;
   std::vector<std::string> launched;
   std::vector<std::int32_t> terminate_requests;
   std::vector<std::int32_t> activations;
   std::vector<std::uint32_t> activation_options;
   std::vector<sim::ActionRecord> performed;
+  // A modal action in progress: it ends when a pop-up window of its application closes, when
+  // the driver ends it, or when its element or application goes away.
+  struct ModalSession {
+    std::weak_ptr<ax::Node> element;
+    std::weak_ptr<AppState> app;
+    bool ended = false;
+  };
+  std::vector<std::shared_ptr<ModalSession>> modal_sessions;
   std::vector<sim::SetRecord> attributes_set;
   struct ClickTarget {
     std::weak_ptr<ax::Node> element;
@@ -180,6 +210,7 @@ struct Desktop {
   // events and tap
   std::vector<sim::Posted> posted;
   Point cursor{};
+  std::uint64_t held_flags = 0;  // modifier keys the user holds: every new event starts with them
   bool fail_events = false;
   bool fail_tap = false;
   bool fail_source = false;
@@ -234,14 +265,30 @@ void advance_to(std::int64_t target);
 void schedule(std::int64_t delay_ms, std::function<void()> fn);
 // Marks the calling thread as running a global-queue block.
 void set_in_global_block(bool on);
+// Runs a block on the main thread (the caller acts as it) and measures it in virtual time: a
+// block longer than kTapTimeoutMs holds up the event taps' run loop, so, as the real system
+// does, every enabled tap is disabled and told with the time-out notice.
+inline constexpr std::int64_t kTapTimeoutMs = 1000;
+void run_main_block(const std::function<void()>& fn);
+// Disables every enabled tap in the run loop and delivers `notice` to their callbacks.
+void disable_taps(events::EventType notice);
+// Blocks until `done()` holds (checked with the lock held) or the clock reaches `deadline`;
+// returns done(). Under the virtual clock a global-queue block waits without moving time (the
+// threads that sleep move it); any other thread moves time itself, timer by timer, like a
+// sleep that ends as soon as `done()` holds. reset() ends every such wait.
+bool block_until(std::int64_t deadline, const std::function<bool()>& done);
+// Ends the modal sessions of an application (a pop-up window of it closed) (lock held).
+void end_modal_sessions(const std::shared_ptr<AppState>& app);
 
 // The running application with that pid, or null.
 std::shared_ptr<AppState> running_app(std::int32_t pid);
 // Builds a subtree under a parent (lock held).
-ax::Element build_element(const std::shared_ptr<AppState>& app, const ax::Element& parent, const sim::ElementSpec& def);
+NodePtr build_element(const std::shared_ptr<AppState>& app, const NodePtr& parent, const sim::ElementSpec& def);
 // Marks a subtree stale.
-void kill_tree(const ax::Element& root);
+void kill_tree(const NodePtr& root);
+// Takes a node out of its tree and marks it stale (lock held).
+void remove_node(const NodePtr& node);
 // Closes every pop-up window of an application (lock held).
-void close_popups(const ax::Element& app_root);
+void close_popups(const NodePtr& app_root);
 
 }  // namespace keywren::platform

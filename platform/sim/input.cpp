@@ -78,6 +78,7 @@ std::optional<Event> create_keyboard_event(std::uint16_t keycode, bool key_down)
   Event e;
   e.type = key_down ? EventType::KeyDown : EventType::KeyUp;
   e.keycode = keycode;
+  e.flags = d.held_flags;
   e.location = d.cursor;
   return e;
 }
@@ -88,6 +89,7 @@ std::optional<Event> create_mouse_event(EventType type, Point where, MouseButton
   if (d.fail_events) return std::nullopt;
   Event e;
   e.type = type;
+  e.flags = d.held_flags;
   e.location = where;
   e.button = button;
   return e;
@@ -98,6 +100,7 @@ std::optional<Event> create_event() {
   std::lock_guard lock(d.mu);
   if (d.fail_events) return std::nullopt;
   Event e;
+  e.flags = d.held_flags;
   e.location = d.cursor;
   return e;
 }
@@ -253,6 +256,23 @@ bool connect_source(PortId port, SourceId source, std::uintptr_t ref) {
 
 }  // namespace midi
 
+void disable_taps(events::EventType notice) {
+  std::vector<tap::Tap> hit;
+  {
+    std::lock_guard lock(desktop().mu);
+    for (auto& t : desktop().taps)
+      if (t->enabled && t->in_run_loop) {
+        t->enabled = false;
+        hit.push_back(t);
+      }
+  }
+  for (auto& t : hit) {
+    events::Event e;
+    e.type = notice;
+    t->callback(e.type, e);
+  }
+}
+
 namespace sim {
 
 std::vector<Posted> posted() {
@@ -261,6 +281,11 @@ std::vector<Posted> posted() {
 }
 
 void set_cursor(Point where) { events::warp_cursor(where); }
+
+void hold_modifiers(std::uint64_t flags) {
+  std::lock_guard lock(desktop().mu);
+  desktop().held_flags = flags;
+}
 
 void fail_event_creation(bool fail) {
   std::lock_guard lock(desktop().mu);
@@ -307,24 +332,9 @@ std::optional<events::Event> inject_key(std::uint16_t keycode, bool down, std::u
   return inject(e);
 }
 
-void tap_timeout() {
-  run_on_main([] {
-    std::vector<tap::Tap> hit;
-    {
-      std::lock_guard lock(desktop().mu);
-      for (auto& t : desktop().taps)
-        if (t->enabled && t->in_run_loop) {
-          t->enabled = false;
-          hit.push_back(t);
-        }
-    }
-    for (auto& t : hit) {
-      events::Event e;
-      e.type = events::EventType::TapDisabledByTimeout;
-      t->callback(e.type, e);
-    }
-  });
-}
+void tap_timeout() { run_on_main([] { disable_taps(events::EventType::TapDisabledByTimeout); }); }
+
+void tap_disabled_by_user_input() { run_on_main([] { disable_taps(events::EventType::TapDisabledByUserInput); }); }
 
 bool tap_enabled() {
   std::lock_guard lock(desktop().mu);

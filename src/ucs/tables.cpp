@@ -96,10 +96,10 @@ const std::array<UcsLanguage, kLanguageCount> ucs_language_table = {{
 // clang-format on
 
 Result<ParsedList> parse_category_list(std::string_view text, Arena& arena) noexcept {
-  // The header line (with the byte-order mark) is never read.
+  // The header line (with the byte-order mark) is never read. A text without a line feed is
+  // all header, and what follows it is one empty line, skipped and counted like any other.
   std::size_t header_end = text.find('\n');
-  if (header_end == std::string_view::npos) return ParsedList{};
-  std::string_view rest = text.substr(header_end + 1);
+  std::string_view rest = header_end == std::string_view::npos ? text.substr(text.size()) : text.substr(header_end + 1);
 
   // Lines are split before fields, so the line count bounds the record count.
   std::size_t line_count = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace sim = keywren::platform::sim;
 using keywren::platform::workspace::Volume;

@@ -9,7 +9,7 @@
 #include "macos/platform_bridge/menu_bar_internal.hpp"
 #include "macos/platform_bridge/popup_internal.hpp"
 #include "platform/clock.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace keywren::test {
 

@@ -8,7 +8,7 @@
 
 #include "platform/carbon_hotkeys.hpp"
 #include "platform/dispatch.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/sim/desktop.hpp"  // the installed handler itself
 
 namespace sim = keywren::platform::sim;

@@ -10,7 +10,7 @@
 
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "platform/app.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/sim/desktop.hpp"  // the table's delegate and styles, as the desktop holds them
 #include "platform/ui.hpp"
 

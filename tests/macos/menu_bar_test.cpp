@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,6 +203,39 @@ TEST_F(MenuBar, ConcurrentCachedLookupsPressEachTime) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(pressed, 160);
+  EXPECT_EQ(bridge::menu_bar::menu_cache_size(), 2u);
+}
+
+// A lookup stuck inside an Accessibility call of one application (hung, or slow to answer)
+// holds up no cached click of another: the cache's lock covers only the map.
+TEST_F(MenuBar, ALookupStuckInOneApplicationHoldsUpNoOtherClick) {
+  add_daw(daw_menus());
+  EXPECT_TRUE(click({"File", "Save Session Copy In..."}));  // now cached
+  Items rx_menus = {{.title = "Process", .submenu = {{.title = "Render"}}}};
+  auto rx = sim::add_app({.bundle_id = "com.izotope.RX",
+                          .name = "RX",
+                          .build = [&](const ax::Element& a) { sim::set_menu_bar(a, rx_menus); }});
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  sim::on_reads(sim::find(rx, "Process"), "AXTitle", 1, [&, released] {
+    entered.set_value();
+    released.wait();
+  });
+  std::thread stuck([] {
+    const char* render[] = {"Process", "Render", nullptr};
+    EXPECT_TRUE(click_menu_item_for_app("com.izotope.RX", render));
+  });
+  entered.get_future().wait();
+  auto other = std::async(std::launch::async, [] { return click({"File", "Save Session Copy In..."}); });
+  // Only a cached click that waits for the stuck lookup can take this long.
+  const bool finished = other.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_TRUE(finished) << "the cached click waited for the other application's lookup";
+  release.set_value();
+  stuck.join();
+  EXPECT_TRUE(other.get());
+  EXPECT_EQ(count_of("AXPress Save Session Copy In..."), 2);
+  EXPECT_EQ(count_of("AXPress Render"), 1);
   EXPECT_EQ(bridge::menu_bar::menu_cache_size(), 2u);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dispatch.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace sim = keywren::platform::sim;
 namespace midi = keywren::platform::midi;

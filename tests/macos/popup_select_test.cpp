@@ -134,6 +134,20 @@ TEST_F(PopupSelect, EqualTitlesAreTriedInOrderThroughSubmenus) {
   EXPECT_EQ(actions(), (std::vector<std::string>{"AXShowMenu #ARlc", "AXPress Show", "AXPress Show", "AXPress Timebase"}));
 }
 
+// "AXShowMenu" on a popup trigger is modal: it answers only once the popup has closed (or its
+// time-out has passed). Sent from a background task it holds nothing up: the selection takes
+// the 10 ms the popup needs to open, and the task's call ends when the press closes it.
+TEST_F(PopupSelect, ShowMenuGoesToABackgroundTask) {
+  add_daw();
+  auto trigger = add_trigger("ARlc");
+  sim::attach_popup(app_, trigger, Items{{.title = "Clear..."}}, 10);
+  const auto start = now();
+  EXPECT_TRUE(select("ARlc", {"Clear..."}));
+  EXPECT_EQ(now() - start, 10);
+  EXPECT_EQ(actions(), (std::vector<std::string>{"AXShowMenu #ARlc", "AXPress Clear..."}));
+  EXPECT_FALSE(sim::open_popup(app_));
+}
+
 TEST_F(PopupSelect, SubmenuThatNeverOpensFailsThatBranch) {
   add_daw();
   auto trigger = add_trigger("ARlc");
@@ -198,6 +212,24 @@ TEST_F(PopupSelect, SyntheticClickAt150OpensAPopupThatIgnoresShowMenu) {
   EXPECT_EQ(count_of("AXPress Rename..."), 1);
 }
 
+// Events the program creates start with the modifiers the user holds; the popup's click and
+// its Escape clear them, so Command, Option and Control held for the hotkey change nothing.
+TEST_F(PopupSelect, ClickAndEscapeClearTheHeldModifiers) {
+  add_daw();
+  auto trigger = add_trigger("EGlb", std::nullopt, Point{100, 200}, Size{40, 20}, true);
+  // Opens on the click only, and the mode leaves the item unpressed: a click, then Escape.
+  sim::attach_popup(app_, trigger, Items{{.title = "Rename...", .mark_char = "\u2713"}}, 0, false, true);
+  sim::hold_modifiers(ev::kFlagCommand | ev::kFlagOption | ev::kFlagControl);
+  EXPECT_TRUE(select("EGlb", {"Rename..."}, 1));
+  auto posted = sim::posted();
+  ASSERT_EQ(posted.size(), 4u);
+  EXPECT_EQ(posted[0].event.type, ev::EventType::LeftMouseDown);
+  EXPECT_EQ(posted[1].event.type, ev::EventType::LeftMouseUp);
+  EXPECT_EQ(posted[2].event.keycode, 53);
+  EXPECT_EQ(posted[3].event.keycode, 53);
+  for (auto& p : posted) EXPECT_EQ(p.event.flags, 0u) << static_cast<int>(p.event.type);
+}
+
 TEST_F(PopupSelect, ClickIsMadeOnceAndNotWithoutAFrame) {
   add_daw();
   auto trigger = add_trigger("EGlb", std::nullopt, Point{100, 200}, std::nullopt, true);
@@ -215,6 +247,8 @@ TEST_F(PopupSelect, ExactLinesForMissingTriggers) {
             "ax_popup_select_by_id: trigger 'name' not found\n");
   EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("nope", {"Hide"}, 0, 2000, "Dialog 1")); }),
             "ax_popup_select_by_id: trigger 'nope' (value=\"Dialog 1\") not found\n");
+  // An empty trigger id is looked up like any other.
+  EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("", {"Hide"})); }), "ax_popup_select_by_id: trigger '' not found\n");
   // An empty value means no value.
   EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(select("nope", {"Hide"}, 0, 2000, "")); }),
             "ax_popup_select_by_id: trigger 'nope' not found\n");

@@ -13,9 +13,12 @@
 
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "macos/platform_bridge/global_hotkeys.h"
+#include "macos/platform_bridge/hotkey_window.h"
+#include "platform/clock.hpp"
 #include "platform/dispatch.hpp"
+#include "platform/event_tap.hpp"
 #include "platform/menu.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace sim = keywren::platform::sim;
 namespace menu = keywren::platform::menu;
@@ -290,6 +293,51 @@ TEST_F(StatusMenu, TheLoopDeliversClicksAndHotkeysOnTheMainThreadUntilQuit) {
     EXPECT_EQ(g_hotkeys, (std::vector<std::uint32_t>{1, 2}));
   }
   EXPECT_EQ(enable_mark(), menu::State::Off);
+}
+
+// The daemon's callbacks run synchronously inside a click or a hotkey press, on the main
+// thread: one that takes longer than a second holds up the event taps' run loop, and the
+// system disables the taps and tells them, as it would for a slow tap callback.
+std::atomic<std::int64_t> g_callback_ms{0};
+
+TEST_F(StatusMenu, ACallbackLongerThanASecondDisablesTheEventTaps) {
+  namespace pf = keywren::platform;
+  sim::use_virtual_clock();
+  std::vector<pf::events::EventType> notices;
+  auto tap = pf::tap::create(pf::tap::Location::Session, pf::tap::Placement::HeadInsert, pf::tap::Options::Default,
+                             0x1C00, [&](pf::events::EventType type, const pf::events::Event& e) {
+                               notices.push_back(type);
+                               return std::optional(e);
+                             });
+  pf::tap::add_to_main_run_loop(pf::tap::create_run_loop_source(tap));
+  bridge::build_status_item(kVersion, true);
+  set_menu_callback([](std::int32_t) { pf::clock::sleep_ms(g_callback_ms); });
+
+  g_callback_ms = 1000;
+  EXPECT_TRUE(sim::click_status_item("Reload Config File"));
+  EXPECT_TRUE(pf::tap::is_enabled(tap)) << "a second is still within the limit";
+  g_callback_ms = 1001;
+  EXPECT_TRUE(sim::click_status_item("Reload Config File"));
+  EXPECT_FALSE(pf::tap::is_enabled(tap));
+  EXPECT_EQ(notices, std::vector{pf::events::EventType::TapDisabledByTimeout});
+
+  pf::tap::enable(tap, true);
+  install_carbon_handler();
+  set_hotkey_callback([](std::uint32_t) { pf::clock::sleep_ms(1500); });
+  register_carbon_hotkey(36, 0x1900, 1);
+  EXPECT_TRUE(sim::press_hotkey(36, 0x1900));
+  EXPECT_FALSE(pf::tap::is_enabled(tap));
+  EXPECT_EQ(notices.size(), 2u);
+
+  // A quick click, and the hotkey list window's block on the main queue: the taps stay enabled.
+  pf::tap::enable(tap, true);
+  g_callback_ms = 0;
+  EXPECT_TRUE(sim::click_status_item("View Hotkeys"));
+  const HotkeyRow row{"R", "\u2318", "", "Reload"};
+  show_hotkey_window(&row, 1);
+  EXPECT_EQ(sim::drain_main_queue(), 1);
+  EXPECT_TRUE(pf::tap::is_enabled(tap));
+  bridge::forget_hotkey_window_for_tests();
 }
 
 TEST_F(StatusMenu, QuitEndsTheProcessFromInsideTheLoop) {

@@ -1,16 +1,21 @@
 // Windows, buttons, checkboxes and waits against the simulated desktop, in virtual time.
 #include "macos/platform_bridge/windows.h"
 
+#include "macos/platform_bridge/applications.h"
+#include "macos/platform_bridge/ax_diagnostics.h"
 #include "macos/platform_bridge/menu_bar.h"
 #include "macos/platform_bridge/popup_menus.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ax_fixture.hpp"
+#include "macos/platform_bridge/ax_common.hpp"
 #include "platform/events.hpp"
 
 namespace keywren::test {
@@ -165,6 +170,30 @@ TEST_F(Windows, WaitCountersAndLimits) {
   }
 }
 
+// A user-set limit near the top of its 32-bit range: the count runs past it without
+// overflowing and the wait ends after its last poll. (The sleeps are left out: at 10 ms of
+// virtual time per poll these would be millions of them.)
+TEST(WaitCount, LimitsAtTheTopOfTheRangeEnd) {
+  constexpr std::int64_t kTop = INT32_MAX;
+  for (std::int32_t step : {2, 10, 50}) {
+    std::int64_t polls = 0, last = -1, sleeps = 0;
+    EXPECT_FALSE(bridge::ax_common::poll_counted(
+        INT32_MAX, step,
+        [&](std::int64_t count) {
+          ++polls;
+          last = count;
+          return false;
+        },
+        [&] { ++sleeps; }));
+    EXPECT_EQ(polls, (kTop + step - 1) / step) << step;
+    EXPECT_EQ(last, (kTop - 1) / step * step) << step;
+    EXPECT_EQ(sleeps, polls) << step;
+    // The last poll can still succeed.
+    EXPECT_TRUE(bridge::ax_common::poll_counted(INT32_MAX, step, [&](std::int64_t count) { return count == last; },
+                                                [] {}));
+  }
+}
+
 TEST_F(Windows, WaitsSeeWhatAppearsAndGoes) {
   // A window appearing after 300 ms is seen at the poll at 300.
   sim::after(300, [this] { sim::add_window(app_, "Save Copy In..."); });
@@ -221,6 +250,8 @@ TEST_F(Windows, WaitForElementToClose) {
 
 TEST_F(Windows, MouseClickAtTheCursorWithoutMovingIt) {
   sim::set_cursor({300, 40});
+  // Its events keep the flags they were created with: the modifiers the user holds.
+  sim::hold_modifiers(ev::kFlagShift);
   mouseClick();
   auto posted = sim::posted();
   ASSERT_EQ(posted.size(), 2u);
@@ -229,6 +260,7 @@ TEST_F(Windows, MouseClickAtTheCursorWithoutMovingIt) {
   for (auto& p : posted) {
     EXPECT_EQ(p.event.location, (Point{300, 40}));
     EXPECT_EQ(p.stream, ev::Stream::Hid);
+    EXPECT_EQ(p.event.flags, ev::kFlagShift);
   }
   EXPECT_EQ(ev::cursor_location(), (Point{300, 40}));
 }
@@ -252,6 +284,132 @@ TEST_F(Windows, AnEarlierShortTimeOutDoesNotCarryToTheNextCall) {
       << "the menu walk's application element keeps the default";
   EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
             300);
+}
+
+// Activation is a request that the application answers in its own time: waitForFocus after
+// focus_or_launch_app sees it come to the front at the poll after it did; a refused request
+// leaves the wait to run out; a launched application does not run yet, so the wait, which
+// looks it up at once, gives up without polling.
+TEST_F(Windows, WaitForFocusAfterFocusOrLaunch) {
+  struct Case {
+    const char* what;
+    sim::AppSpec def;
+    bool requested, focused;
+    std::int64_t slept;
+  };
+  const Case cases[] = {
+      {"activates 120 ms later", {.bundle_id = "com.example.a", .activation_delay_ms = 120}, true, true, 120},
+      {"activates 125 ms later", {.bundle_id = "com.example.a", .activation_delay_ms = 125}, true, true, 130},
+      {"refuses", {.bundle_id = "com.example.a", .accepts_activation = false}, false, false, 500},
+      {"launched, 300 ms to start",
+       {.bundle_id = "com.example.a", .location = "/Applications/A.app", .running = false, .launch_delay_ms = 300},
+       true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    sim::add_app(c.def);
+    EXPECT_EQ(focus_or_launch_app("com.example.a", true), c.requested) << c.what;
+    auto t = timed([] { return waitForFocus("com.example.a", 500); });
+    EXPECT_EQ(t.result, c.focused) << c.what;
+    EXPECT_EQ(t.slept, c.slept) << c.what;
+  }
+}
+
+TEST_F(Windows, QuitIsARequestTheApplicationAnswersInItsOwnTime) {
+  const auto slow = sim::add_app({.bundle_id = "com.example.slow", .quit_delay_ms = 250});
+  const auto stubborn = sim::add_app({.bundle_id = "com.example.stubborn", .refuses_quit = true});
+  quit_app("com.example.slow");
+  quit_app("com.example.stubborn");
+  EXPECT_EQ(get_pid_for_bundle_id("com.example.slow"), ax::pid_of(slow)) << "still quitting";
+  platform::clock::sleep_ms(250);
+  EXPECT_EQ(get_pid_for_bundle_id("com.example.slow"), -1);
+  EXPECT_EQ(get_pid_for_bundle_id("com.example.stubborn"), ax::pid_of(stubborn));
+  EXPECT_EQ(sim::terminate_requests(), (std::vector<std::int32_t>{ax::pid_of(slow), ax::pid_of(stubborn)}));
+}
+
+// A slow application (each Accessibility call takes a while) is not a hung one: calls within
+// the reference's time-out answer late, longer ones give up at the time-out.
+TEST_F(Windows, SlowApplicationsAnswerWithinTheTimeOutOrGiveUpAtIt) {
+  for (std::int64_t call_ms : {200, 400}) {
+    SetUp();
+    sim::quit(ax::pid_of(app_));
+    app_ = sim::add_app({.bundle_id = kBundle, .name = "DAW", .ax_call_ms = call_ms});
+    auto window = sim::add_window(app_, "Edit: Session");
+    auto trigger = sim::add_child(window, {.role = "AXPopUpButton", .identifier = "ARlc"});
+    sim::attach_popup(app_, trigger, {{.title = "Clear..."}}, 0);
+    const char* path[] = {"Clear...", nullptr};
+    auto start = now();
+    std::string err = stderr_of([&] { EXPECT_EQ(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0), call_ms < 300); });
+    if (call_ms < 300) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(count_of("AXPress Clear..."), 1);
+    } else {
+      EXPECT_EQ(err, "ax_popup_select_by_id: trigger 'ARlc' not found\n");
+      EXPECT_EQ(now() - start, 300) << "the search's first call gives up at 0.3 s";
+    }
+    // The window functions keep the default time-out: five calls, each answered late.
+    start = now();
+    EXPECT_TRUE(focusWindow(kBundle, "Edit"));
+    EXPECT_EQ(now() - start, 5 * call_ms) << "AXWindows, AXTitle, AXRaise and two settings";
+  }
+}
+
+// Without the Accessibility permission every call fails: the operations return false or print
+// their not-found lines, and nothing is pressed.
+TEST_F(Windows, RevokedAccessibilityPermission) {
+  auto window = sim::add_window(app_, "Edit: Session", "AXStandardWindow", {button("Render")});
+  sim::add_child(window, {.role = "AXPopUpButton", .identifier = "ARlc"});
+  sim::set_menu_bar(app_, {{.title = "File", .submenu = {{.title = "Save"}}}});
+  sim::set_frontmost(ax::pid_of(app_));
+  sim::set_accessibility_trusted(false);
+  const char* path[] = {"Clear...", nullptr};
+  const char* save[] = {"File", "Save", nullptr};
+  EXPECT_EQ(stderr_of([&] {
+              EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0));
+              EXPECT_FALSE(click_menu_item_for_app(kBundle, save));
+              EXPECT_FALSE(menu_item_checked(save));
+              EXPECT_FALSE(focusWindow(kBundle, "Edit"));
+              pressButton(kBundle, "", "Render");
+              EXPECT_FALSE(ax_find_by_id(kBundle, "ARlc"));
+              ax_dump_tree(kBundle, -1, 0, false);
+              debug_focused_ui_element();
+              ax_probe_mouse();
+              EXPECT_STREQ(get_frontmost_window_title(), "");
+            }),
+            "ax_popup_select_by_id: trigger 'ARlc' not found\n"
+            "ax_find_by_id: 'ARlc' not found\n"
+            "=== AX tree: com.avid.ProTools (pid " + std::to_string(ax::pid_of(app_)) + ") ===\n"
+            "=== end AX tree ===\n"
+            "No focused element\n"
+            "ax_probe_mouse: nothing at (0,0) err -25211\n");
+  EXPECT_TRUE(actions().empty());
+  EXPECT_TRUE(waitForWindow(kBundle, "Edit", 100) == false);
+}
+
+// Nor does it bound the calls another thread makes meanwhile: a time-out belongs to the
+// reference it was set on.
+TEST_F(Windows, APopupSelectionsTimeOutDoesNotBoundAnotherThread) {
+  auto window = sim::add_window(app_, "Edit: Session");
+  std::promise<void> inside, release;
+  std::shared_future<void> released = release.get_future().share();
+  sim::on_reads(window, "AXIdentifier", 1, [&, released] {
+    inside.set_value();
+    released.wait();
+  });
+  std::string err = stderr_of([&] {
+    std::thread selecting([] {
+      const char* path[] = {"Clear...", nullptr};
+      EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0));
+    });
+    inside.get_future().wait();  // the selection holds its 0.3 s application element
+    sim::set_hung(ax::pid_of(app_), true);
+    const auto start = now();
+    EXPECT_FALSE(focusWindow(kBundle, "Edit"));
+    EXPECT_EQ(now() - start, 6000) << "one AXWindows read, with this call's own default time-out";
+    release.set_value();
+    selecting.join();
+  });
+  EXPECT_EQ(err, "ax_popup_select_by_id: trigger 'ARlc' not found\n");
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/platform.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace pf = keywren::platform;
 namespace ax = pf::ax;
@@ -45,22 +46,85 @@ TEST_F(Desktop, SeveralAttributesInOneRequest) {
   EXPECT_TRUE(ax::copy_elements(win, "AXChildren")->empty());
 }
 
-TEST_F(Desktop, AHungApplicationTimesOutAfterTheMessagingTimeOut) {
+// A time-out belongs to the reference it was set on (and to its copies); elements read out of
+// that reference's attributes start with it; every other reference keeps its own.
+TEST_F(Desktop, MessagingTimeOutsBelongToTheReference) {
   sim::use_virtual_clock();
   auto app = sim::add_app({.bundle_id = "com.example.hung"});
-  auto win = sim::add_window(app, "W");
-  sim::set_hung(ax::pid_of(app), true);
-  struct Case {
-    float element_timeout, app_timeout;
-    std::int64_t waited;
+  sim::add_window(app, "W");
+  const auto pid = ax::pid_of(app);
+  auto waited = [](const ax::Element& e) {
+    const auto before = pf::clock::now_ms();
+    EXPECT_EQ(ax::copy_attribute(e, "AXTitle").error(), ax::AxError::CannotComplete);
+    return pf::clock::now_ms() - before;
   };
-  for (auto c : {Case{0, 0, 6000}, Case{0, 0.3f, 300}, Case{2.0f, 0.3f, 2000}}) {
-    ax::set_messaging_timeout(app, c.app_timeout);
-    ax::set_messaging_timeout(win, c.element_timeout);
-    auto before = pf::clock::now_ms();
-    EXPECT_EQ(ax::copy_attribute(win, "AXTitle").error(), ax::AxError::CannotComplete);
-    EXPECT_EQ(pf::clock::now_ms() - before, c.waited);
-  }
+  auto mine = ax::application_element(pid);
+  ax::set_messaging_timeout(mine, 0.3f);
+  auto window = ax::copy_elements(mine, "AXWindows")->front();
+  auto default_window = ax::copy_elements(ax::application_element(pid), "AXWindows")->front();
+  EXPECT_EQ(window, default_window) << "two references to one element are equal";
+  sim::set_hung(pid, true);
+
+  EXPECT_EQ(waited(mine), 300);
+  EXPECT_EQ(waited(window), 300) << "read out of the 0.3 s reference";
+  EXPECT_EQ(waited(default_window), 6000) << "read out of a reference with the default";
+  EXPECT_EQ(waited(ax::application_element(pid)), 6000) << "another reference, while the 0.3 s one is held";
+  EXPECT_EQ(waited(app), 6000) << "the driver's own reference";
+
+  auto copy = mine;  // retains the same reference
+  ax::set_messaging_timeout(copy, 2.0f);
+  EXPECT_EQ(waited(mine), 2000);
+  EXPECT_EQ(waited(window), 300) << "set before the change, on a reference of its own";
+  EXPECT_FLOAT_EQ(sim::messaging_timeout(app), 2.0f) << "the last time-out set through any reference";
+
+  ax::set_messaging_timeout(ax::system_wide_element(), 1.0f);
+  EXPECT_EQ(waited(ax::application_element(pid)), 1000) << "the global default, for references without one";
+  EXPECT_EQ(waited(mine), 2000);
+}
+
+// A modal action answers when its modal state ends (a pop-up of the application closes) or
+// when the reference's time-out passes. A thread that waits in one moves virtual time as a
+// sleep would; a global-queue block waits for the threads that sleep to move it.
+TEST_F(Desktop, ModalActionsAnswerWhenTheirPopupClosesOrTimeOut) {
+  sim::use_virtual_clock();
+  auto app = sim::add_app({.bundle_id = "com.example.popups"});
+  auto trigger = sim::add_child(sim::add_window(app, "W"), {.role = "AXPopUpButton", .identifier = "p"});
+  sim::attach_popup(app, trigger, {{.title = "One"}}, 10);
+  auto timed = [](auto&& call) {
+    const auto before = pf::clock::now_ms();
+    auto r = call();
+    return std::pair{r, pf::clock::now_ms() - before};
+  };
+  auto mine = ax::copy_elements(ax::application_element(ax::pid_of(app)), "AXWindows")->front();
+  auto ref = ax::copy_elements(mine, "AXChildren")->front();
+  ax::set_messaging_timeout(ref, 2.0f);
+
+  // Nobody closes it: the call gives up after the reference's 2 s; the pop-up stays open.
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }),
+            std::pair(ax::AxError::CannotComplete, std::int64_t{2000}));
+  ASSERT_TRUE(sim::open_popup(app));
+  ax::perform_action(sim::open_popup(app), "AXCancel");
+
+  // The user picks an item 500 ms in: the call answers then.
+  sim::after(500, [&] { ax::perform_action(sim::find(sim::open_popup(app), "One"), "AXPress"); });
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }),
+            std::pair(ax::AxError::Success, std::int64_t{500}));
+
+  // From a global-queue block, while this thread polls and closes it at 30 ms.
+  std::atomic<int> answer{-1};
+  pf::dispatch::async_global(pf::dispatch::Qos::UserInteractive,
+                             [&] { answer = static_cast<int>(ax::perform_action(ref, "AXShowMenu")); });
+  const auto start = pf::clock::now_ms();
+  while (!sim::open_popup(app)) pf::clock::sleep_ms(2);
+  EXPECT_EQ(pf::clock::now_ms() - start, 10) << "the waiting block does not move the clock";
+  pf::clock::sleep_ms(20);
+  EXPECT_EQ(answer, -1);
+  sim::end_modal(trigger);
+  while (answer == -1) std::this_thread::yield();
+  EXPECT_EQ(answer, 0);
+
+  sim::set_modal(trigger, "AXShowMenu", false);
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }), std::pair(ax::AxError::Success, std::int64_t{0}));
 }
 
 TEST_F(Desktop, PermissionElementAtAPointAndFocus) {
@@ -115,6 +179,10 @@ TEST_F(Desktop, TheApplicationLoopServesTheMainQueueTapHotkeysAndMenu) {
     pf::app::run();
   });
   while (!running) std::this_thread::yield();
+  // Only once a first block has run is the loop surely serving (and its thread the main one).
+  std::promise<void> serving;
+  pf::dispatch::async_main([&] { serving.set_value(); });
+  serving.get_future().wait();
   // Blocks queued from another thread run on the loop's thread, in order.
   std::vector<int> seen;
   std::atomic<int> done{0};
@@ -187,6 +255,38 @@ TEST_F(Desktop, EventTapPassesChangesOrDropsEvents) {
 
   sim::fail_run_loop_source(true);
   EXPECT_EQ(pf::tap::create_run_loop_source(tap), nullptr);
+}
+
+// The system disables the taps when a tap callback or any other block on the main thread
+// runs longer than a second (virtual time), and tells them; or when user input disables them.
+TEST_F(Desktop, SlowMainThreadBlocksDisableTheTaps) {
+  sim::use_virtual_clock();
+  std::vector<ev::EventType> seen;
+  std::int64_t callback_ms = 0;
+  auto tap = pf::tap::create(pf::tap::Location::Session, pf::tap::Placement::HeadInsert, pf::tap::Options::Default,
+                             0x1C00, [&](ev::EventType type, const ev::Event& e) -> std::optional<ev::Event> {
+                               seen.push_back(type);
+                               if (type == ev::EventType::KeyDown) pf::clock::sleep_ms(callback_ms);
+                               return e;
+                             });
+  pf::tap::add_to_main_run_loop(pf::tap::create_run_loop_source(tap));
+  callback_ms = 1000;
+  sim::inject_key(0, true);
+  EXPECT_TRUE(pf::tap::is_enabled(tap));
+  callback_ms = 1200;
+  sim::inject_key(0, true);
+  EXPECT_FALSE(pf::tap::is_enabled(tap));
+  EXPECT_EQ(seen.back(), ev::EventType::TapDisabledByTimeout);
+
+  pf::tap::enable(tap, true);
+  pf::dispatch::async_main([] { pf::clock::sleep_ms(1001); });
+  EXPECT_EQ(sim::drain_main_queue(), 1);
+  EXPECT_FALSE(pf::tap::is_enabled(tap)) << "a main-queue block holds up the run loop too";
+
+  pf::tap::enable(tap, true);
+  sim::tap_disabled_by_user_input();
+  EXPECT_FALSE(pf::tap::is_enabled(tap));
+  EXPECT_EQ(seen.back(), ev::EventType::TapDisabledByUserInput);
 }
 
 TEST_F(Desktop, SyntheticKeyEventsArePostedWithTheirFlags) {
@@ -278,7 +378,8 @@ TEST_F(Desktop, StatusMenuAlternatesMarksAndMissingSymbols) {
 
   std::vector<std::int64_t> tags;
   auto clicked = [&](pf::menu::Item& sender) {
-    if (sender.tag == 7) sender.state = sender.state == pf::menu::State::On ? pf::menu::State::Off : pf::menu::State::On;
+    if (sender.tag == 7)
+      pf::menu::set_state(sender, sender.state == pf::menu::State::On ? pf::menu::State::Off : pf::menu::State::On);
     tags.push_back(sender.tag);
   };
   auto m = pf::menu::create();
@@ -301,6 +402,14 @@ TEST_F(Desktop, StatusMenuAlternatesMarksAndMissingSymbols) {
   EXPECT_TRUE(sim::click_status_item("Enable Hotkeys"));
   EXPECT_EQ(enable->state, pf::menu::State::On);
   EXPECT_EQ(tags, (std::vector<std::int64_t>{1, 2, 7}));
+
+  // Items change through the setters; what is shown follows.
+  pf::menu::set_title(*enable, "Hotkeys On");
+  pf::menu::set_alternate(*enable, true, pf::menu::kModOption);
+  auto with_option = sim::status_menu(true);
+  ASSERT_EQ(with_option.size(), 3u);
+  EXPECT_EQ(with_option[2]->title, "Hotkeys On") << "now the alternate of the item before it";
+  EXPECT_EQ(sim::status_menu(false).back()->title, "Export Config");
 }
 
 TEST_F(Desktop, WorkspaceLogPasteboardAndPolicy) {

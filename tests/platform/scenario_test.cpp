@@ -12,7 +12,7 @@
 #include "platform/clock.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/events.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/workspace.hpp"
 
 namespace ax = keywren::platform::ax;

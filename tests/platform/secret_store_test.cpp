@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 
 namespace secrets = keywren::platform::secrets;
 namespace sim = keywren::platform::sim;

@@ -47,8 +47,10 @@ TEST(Text, SearchIgnoresCaseDiacriticsAndWidth) {
       {"anything", "", true, true},
       {"Straße", "STRASSE", true, true},                // full case folding
       {"ネコ ｶﾞｯ", "ガッ", true, false},                // half-width kana, voicing mark dropped
-      {"\u0133sbaan", "ijs", false, false},            // a ligature is not its letters
+      {"\u0133sbaan", "ijs", false, false},            // a ligature that case folding keeps is not its letters
       {"\u0133sbaan", "\u0132S", true, true},          // but has its cases
+      {"\uFB01le", "FILE", true, true},                 // one that full case folding expands is
+      {"profile", "\uFB01", true, false},
       {"x\u00B2", "x2", false, false},                 // nor a superscript its digit
       {"Take \u2460", "take 1", false, false},         // nor a circled digit its digit
   };

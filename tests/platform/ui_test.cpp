@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/text.hpp"
 #include "platform/ui.hpp"
 

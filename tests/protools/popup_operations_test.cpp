@@ -12,7 +12,7 @@
 #include "daw-sim/simulator.hpp"
 #include "macos/platform_bridge/popup_internal.hpp"
 #include "platform/clock.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "ptsl_client/testing.hpp"
 
 namespace keywren::test {

@@ -117,15 +117,16 @@ TEST(UcsParse, LinesSplitAtEveryLineFeedEvenInsideQuotes) {
   EXPECT_TRUE(parsed->records.empty());
 }
 
+// The header line is skipped up to and including its line feed and the rest split into
+// lines, so even a text without any line feed leaves one empty line behind the header.
 TEST(UcsParse, HeaderOnly) {
-  base::Arena arena;
-  auto none = parse_category_list("Category,SubCategory", arena);
-  ASSERT_TRUE(none);
-  EXPECT_EQ(none->records.size(), 0u);
-  EXPECT_EQ(none->skipped, 0u);
-  auto empty_line = parse_category_list("Category,SubCategory\r\n", arena);
-  ASSERT_TRUE(empty_line);
-  EXPECT_EQ(empty_line->skipped, 1u);
+  for (std::string_view text : {"Category,SubCategory", "", "Category,SubCategory\r\n", "\n"}) {
+    base::Arena arena;
+    auto parsed = parse_category_list(text, arena);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->records.size(), 0u) << text;
+    EXPECT_EQ(parsed->skipped, 1u) << text;
+  }
 }
 
 TEST(UcsParse, RunsOutOfMemoryCleanly) {
@@ -197,6 +198,14 @@ TEST(UcsBuild, SkippedLinesGiveOneWarningLine) {
   err = build_and_capture(text, result);
   EXPECT_EQ(err, "warning: UCS: skipped 3 malformed row(s) in _categorylist.csv\n");
   EXPECT_EQ(skipped_rows_text(12), "UCS: skipped 12 malformed row(s) in _categorylist.csv");
+}
+
+TEST(UcsBuild, TextWithoutALineFeedWarnsOfOneSkippedLine) {
+  Error result{};
+  EXPECT_EQ(build_and_capture("\xEF\xBB\xBF" "Category,SubCategory,CatID", result),
+            "warning: UCS: skipped 1 malformed row(s) in _categorylist.csv\n");
+  EXPECT_EQ(result, Error::None);
+  EXPECT_TRUE(ucs_records().empty());
 }
 
 TEST(UcsBuild, EmbeddedList) {

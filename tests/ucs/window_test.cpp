@@ -10,7 +10,7 @@
 #include "platform/app.hpp"
 #include "platform/events.hpp"
 #include "platform/pasteboard.hpp"
-#include "platform/sim.hpp"
+#include "platform/sim/sim.hpp"
 #include "platform/text.hpp"
 #include "platform/ui.hpp"
 #include "ucs/tables.hpp"

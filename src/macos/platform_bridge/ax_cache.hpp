@@ -14,7 +14,8 @@ namespace keywren::bridge {
 
 class ElementCache {
  public:
-  // Held by the caller for a whole lookup, the search on a miss included.
+  // Held by the caller while it reads or updates the map (the trigger lookup also holds it
+  // for its search on a miss).
   std::mutex& mutex() noexcept { return mu_; }
 
   // The following run with the lock held.

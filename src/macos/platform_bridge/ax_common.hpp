@@ -36,6 +36,19 @@ std::optional<std::vector<ax::Element>> children(const ax::Element& e);
 // Whether some child has the role "AXMenuItem".
 bool has_menu_item_child(const ax::Element& e);
 
+// The polling loop of the waits and of popup opening: polls at the counts 0, step, 2 step, ...
+// while the count is below the limit, calling `sleep` after each poll that answered false;
+// true at the first poll that answers true. The count is 64-bit, so a limit near the top of
+// its 32-bit range cannot overflow it.
+template <class Poll, class Sleep>
+bool poll_counted(std::int32_t limit, std::int32_t step, Poll&& poll, Sleep&& sleep) {
+  for (std::int64_t count = 0; count < limit; count += step) {
+    if (poll(count)) return true;
+    sleep();
+  }
+  return false;
+}
+
 // Writes the bytes whole, under the standard-error lock.
 void print(std::string_view line);
 

@@ -45,66 +45,92 @@ std::string cf_value_to_buf(const ax::AxResult<ax::Value>& value, std::size_t si
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// One line for the element and each element below it, depth first, parent before children.
+// The tree belongs to another application and may be arbitrarily deep: an explicit stack.
 void ax_dump_node(const ax::Element& element, std::int32_t depth, std::int32_t max_depth, bool show_actions) {
   static constexpr std::string_view kNames[] = {"AXRole",       "AXSubrole", "AXTitle",
                                                 "AXDescription", "AXIdentifier", "AXValue",
                                                 "AXPosition",    "AXSize",       "AXChildren"};
-  auto values = ax::copy_attributes(element, kNames);
-  if (!values || values->size() != std::size(kNames)) return;
-  auto& v = *values;
-  const std::string role = cf_value_to_buf(v[0], kShortText);
-  const std::string subrole = cf_value_to_buf(v[1], kShortText);
-  const std::string title = cf_value_to_buf(v[2], kLongText);
-  const std::string desc = cf_value_to_buf(v[3], kLongText);
-  const std::string id = cf_value_to_buf(v[4], kShortText);
-  const std::string val = cf_value_to_buf(v[5], kLongText);
+  struct Pending {
+    ax::Element element;
+    std::int32_t depth;
+  };
+  std::vector<Pending> pending{{element, depth}};
+  while (!pending.empty()) {
+    Pending current = std::move(pending.back());
+    pending.pop_back();
+    auto values = ax::copy_attributes(current.element, kNames);
+    if (!values || values->size() != std::size(kNames)) continue;
+    auto& v = *values;
+    const std::string role = cf_value_to_buf(v[0], kShortText);
+    const std::string subrole = cf_value_to_buf(v[1], kShortText);
+    const std::string title = cf_value_to_buf(v[2], kLongText);
+    const std::string desc = cf_value_to_buf(v[3], kLongText);
+    const std::string id = cf_value_to_buf(v[4], kShortText);
+    const std::string val = cf_value_to_buf(v[5], kLongText);
 
-  std::string line;
-  for (std::int32_t i = 0; i < depth; ++i) line += "  ";
-  line += role.empty() ? "?" : role;
-  if (!subrole.empty()) line += "/" + subrole;
-  if (!title.empty()) line += " " + quoted(title);
-  if (!desc.empty()) line += " desc=" + quoted(desc);
-  if (!id.empty()) line += " id=" + id;
-  if (!val.empty()) line += " val=" + quoted(val);
-  if (v[6])
-    if (auto pos = std::get_if<platform::Point>(&*v[6])) {
-      platform::Size size{};
-      if (v[7])
-        if (auto s = std::get_if<platform::Size>(&*v[7])) size = *s;
-      line += " @(" + whole(pos->x) + "," + whole(pos->y) + ") " + whole(size.width) + "x" + whole(size.height);
+    std::string line;
+    for (std::int32_t i = 0; i < current.depth; ++i) line += "  ";
+    line += role.empty() ? "?" : role;
+    if (!subrole.empty()) line += "/" + subrole;
+    if (!title.empty()) line += " " + quoted(title);
+    if (!desc.empty()) line += " desc=" + quoted(desc);
+    if (!id.empty()) line += " id=" + id;
+    if (!val.empty()) line += " val=" + quoted(val);
+    if (v[6])
+      if (auto pos = std::get_if<platform::Point>(&*v[6])) {
+        platform::Size size{};
+        if (v[7])
+          if (auto s = std::get_if<platform::Size>(&*v[7])) size = *s;
+        line += " @(" + whole(pos->x) + "," + whole(pos->y) + ") " + whole(size.width) + "x" + whole(size.height);
+      }
+    if (show_actions) {
+      if (auto names = ax::copy_action_names(current.element); names && !names->empty()) {
+        line += "  actions:";
+        for (auto& n : *names) line += " " + (n.size() + 1 > kActionName ? std::string() : n);
+      }
     }
-  if (show_actions) {
-    if (auto names = ax::copy_action_names(element); names && !names->empty()) {
-      line += "  actions:";
-      for (auto& n : *names) line += " " + (n.size() + 1 > kActionName ? std::string() : n);
-    }
+    line += "\n";
+    print(line);
+
+    if (max_depth < 0 || current.depth < max_depth)
+      if (v[8])
+        if (auto kids = std::get_if<std::vector<ax::Element>>(&*v[8]))
+          for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back({std::move(*it), current.depth + 1});
   }
-  line += "\n";
-  print(line);
-
-  if (max_depth < 0 || depth < max_depth)
-    if (v[8])
-      if (auto kids = std::get_if<std::vector<ax::Element>>(&*v[8]))
-        for (auto& child : *kids) ax_dump_node(child, depth + 1, max_depth, show_actions);
 }
 
+// The items of a popup and of its open submenus, depth first; an explicit stack, as submenus
+// can nest as deep as the application likes.
 void ax_dump_popup_tree(const ax::Element& window, std::int32_t depth) {
-  auto items = ax_common::children(window);
-  if (!items) return;
-  for (auto& item : *items) {
+  struct Level {
+    std::vector<ax::Element> items;
+    std::size_t next;
+    std::int32_t depth;
+  };
+  std::vector<Level> levels;
+  if (auto items = ax_common::children(window)) levels.push_back({std::move(*items), 0, depth});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.items.size()) {
+      levels.pop_back();
+      continue;
+    }
+    ax::Element item = level.items[level.next++];
+    const std::int32_t item_depth = level.depth;
     if (ax_common::role(item) != "AXMenuItem") continue;
     auto raw = ax::copy_string(item, "AXTitle");
     const std::string title = raw ? popup::clean_title(*raw) : std::string();
     std::string line;
-    for (std::int32_t i = 0; i < depth; ++i) line += "  ";
+    for (std::int32_t i = 0; i < item_depth; ++i) line += "  ";
     line += popup::ax_menu_item_checked(item) ? "[x] " : "- ";
     line += title.empty() ? "(separator)" : title;
     line += "\n";
     print(line);
     for (auto& child : ax_common::children(item).value_or(std::vector<ax::Element>{})) {
       if (ax_common::role(child) == "AXWindow" && popup::ax_has_menu_item_child(child)) {
-        ax_dump_popup_tree(child, depth + 1);
+        // `level` may move when a level is pushed.
+        if (auto sub = ax_common::children(child)) levels.push_back({std::move(*sub), 0, item_depth + 1});
         break;
       }
     }

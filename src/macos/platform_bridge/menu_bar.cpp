@@ -86,19 +86,28 @@ ax::Element ax_copy_cached_menu_item(const char* bundle_id, TitlePath path) {
     key += kUnitSeparator;
     key += path[i];
   }
-  ElementCache& cache = menu_cache();
-  std::lock_guard lock(cache.mutex());
   auto pid = pid_for(ax_common::first_running(bundle_id));
   if (!pid) return nullptr;
-  if (auto cached = cache.find(*pid, key)) {
+  // The lock covers only reading and updating the map: an Accessibility call on a hung
+  // application can take seconds, and must not hold up the clicks of every other one.
+  ElementCache& cache = menu_cache();
+  ax::Element cached;
+  {
+    std::lock_guard lock(cache.mutex());
+    cached = cache.find(*pid, key);
+  }
+  if (cached) {
     if (ax::copy_string(cached, "AXRole")) return cached;
-    cache.erase(*pid, key);
+    std::lock_guard lock(cache.mutex());
+    // Another thread may have stored a fresh one meanwhile; only the stale one goes.
+    if (cache.find(*pid, key) == cached) cache.erase(*pid, key);
   }
   auto bar = menu_bar_of(*pid);
   if (!bar) return nullptr;
   auto item = ax_copy_menu_item(bar, path, 0);
   if (!item) return nullptr;
   ax::set_messaging_timeout(item, kItemTimeout);
+  std::lock_guard lock(cache.mutex());
   cache.drop_gone_processes();
   cache.store(*pid, key, item);
   return item;

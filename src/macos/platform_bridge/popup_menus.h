@@ -19,8 +19,9 @@ typedef const char* const* TitlePath;
 // `trigger_id`, whose AXValue is `value` when that is neither null nor empty, and which offers
 // "AXShowMenu"; opens its popup, polling every 2 ms up to `timeout_ms` (below 1: 1500); walks
 // `path`; and handles the last item by `mode`. True when the last item was reached, pressed or
-// not. False without a line when the trigger id or the path is null or empty or the application
-// does not run; otherwise a line on standard error says what was not found.
+// not. False without a line when the trigger id is null, the path is null or empty, or the
+// application does not run; otherwise a line on standard error says what was not found (an
+// empty trigger id is looked up like any other and gives the not-found line).
 bool ax_popup_select_by_id(const char* bundle_id, const char* trigger_id, const char* value, TitlePath path,
                            int32_t mode, int32_t timeout_ms);
 

@@ -78,23 +78,29 @@ bool ax_supports_show_menu(const ax::Element& element) {
 ax::Element ax_copy_element_by_id(const ax::Element& element, const char* identifier, const char* value,
                                   bool require_show_menu) {
   static constexpr std::string_view kNames[] = {"AXIdentifier", "AXValue", "AXChildren"};
-  auto values = ax::copy_attributes(element, kNames);
-  if (!values || values->size() != 3) return nullptr;
-  const std::string* id = as_text((*values)[0]);
-  if (id && *id == arg(identifier)) {
-    bool ok = true;
-    if (wants_value(value)) {
-      const std::string* v = as_text((*values)[1]);
-      ok = v && *v == value;
+  // The tree belongs to another application and may be arbitrarily deep: an explicit stack,
+  // children pushed last first so they come off in array order.
+  std::vector<ax::Element> pending{element};
+  while (!pending.empty()) {
+    ax::Element current = std::move(pending.back());
+    pending.pop_back();
+    auto values = ax::copy_attributes(current, kNames);
+    if (!values || values->size() != 3) continue;
+    const std::string* id = as_text((*values)[0]);
+    if (id && *id == arg(identifier)) {
+      bool ok = true;
+      if (wants_value(value)) {
+        const std::string* v = as_text((*values)[1]);
+        ok = v && *v == value;
+      }
+      if (ok && require_show_menu) ok = ax_supports_show_menu(current);
+      if (ok) return current;
     }
-    if (ok && require_show_menu) ok = ax_supports_show_menu(element);
-    if (ok) return element;
+    auto& kids = (*values)[2];
+    if (kids)
+      if (auto list = std::get_if<std::vector<ax::Element>>(&*kids))
+        for (auto it = list->rbegin(); it != list->rend(); ++it) pending.push_back(std::move(*it));
   }
-  auto& kids = (*values)[2];
-  if (kids)
-    if (auto list = std::get_if<std::vector<ax::Element>>(&*kids))
-      for (auto& child : *list)
-        if (auto hit = ax_copy_element_by_id(child, identifier, value, require_show_menu)) return hit;
   return nullptr;
 }
 
@@ -140,16 +146,20 @@ ax::Element ax_copy_open_popup_for_trigger(const ax::Element& app, const ax::Ele
     ax::perform_action(trigger, "AXShowMenu");
   });
   bool clicked = false;
-  for (std::int32_t count = 0;;) {
-    if (auto window = ax_copy_open_popup(app)) return window;
-    if (!clicked && count >= kClickAt) {
-      clicked = true;
-      click_centre_of(trigger);
-    }
-    platform::clock::sleep_ms(kPollMs);
-    count += kPollMs;
-    if (count >= limit) return nullptr;
-  }
+  ax::Element window;
+  ax_common::poll_counted(
+      limit, kPollMs,
+      [&](std::int64_t count) {
+        window = ax_copy_open_popup(app);
+        if (window) return true;
+        if (!clicked && count >= kClickAt) {
+          clicked = true;
+          click_centre_of(trigger);
+        }
+        return false;
+      },
+      [] { platform::clock::sleep_ms(kPollMs); });
+  return window;
 }
 
 ax::Element ax_copy_submenu_window(const ax::Element& item) {

@@ -21,14 +21,14 @@ namespace menu = keywren::platform::menu;
 std::atomic<MenuCallback> g_menu_callback{nullptr};
 std::atomic<HotkeysEnabledReader> g_enabled_reader{nullptr};
 
-void set_enable_mark(menu::Item& item, bool on) { item.state = on ? menu::State::On : menu::State::Off; }
+void set_enable_mark(menu::Item& item, bool on) { menu::set_state(item, on ? menu::State::On : menu::State::Off); }
 
 // The one target of every command item.
 struct MenuTarget {
   void menu_item_clicked(menu::Item& sender) const {
     // The mark changes before the daemon sees the click.
     if (sender.tag == MENU_TAG_ENABLE_HOTKEYS)
-      sender.state = sender.state == menu::State::On ? menu::State::Off : menu::State::On;
+      menu::set_state(sender, sender.state == menu::State::On ? menu::State::Off : menu::State::On);
     if (auto callback = g_menu_callback.load(std::memory_order_acquire))
       callback(static_cast<std::int32_t>(sender.tag));
     // Whatever the callback did, the mark shows the flag as it now stands.
@@ -78,8 +78,7 @@ void build(const char* version, bool hotkeys_enabled) {
   {
     // Same (empty) key equivalent as the item before, so Option shows it in that one's place.
     auto zon = add_command(m, "Export Config (.zon)", MENU_TAG_EXPORT_CONFIG_ZON);
-    zon->alternate = true;
-    zon->modifier_mask = menu::kModOption;
+    menu::set_alternate(*zon, true, menu::kModOption);
   }
   add_command(m, "Reload Config File", MENU_TAG_RELOAD_CONFIG);
   add_command(m, "Open Config in Text Editor", MENU_TAG_OPEN_CONFIG);

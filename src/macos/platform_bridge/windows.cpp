@@ -58,20 +58,16 @@ ax::Element first_window_titled(const std::vector<ax::Element>& windows, std::st
 // Polls until `poll` answers true or the count reaches the limit.
 template <class Poll>
 bool wait(std::int32_t limit, std::int32_t step, Poll&& poll) {
-  for (std::int32_t count = 0; count < limit; count += step) {
-    if (poll(count)) return true;
-    platform::clock::sleep_ms(kWaitSleepMs);
-  }
-  return false;
+  return ax_common::poll_counted(limit, step, poll, [] { platform::clock::sleep_ms(kWaitSleepMs); });
 }
 
 // Polls every 50 until what `present()` looks for has been seen and is gone. One never seen
 // counts as gone once the count passes `unseen_until` (never, when negative): it may have come
 // and gone between polls.
 template <class Present>
-bool wait_until_gone(std::int32_t limit, std::int32_t unseen_until, Present&& present) {
+bool wait_until_gone(std::int32_t limit, std::int64_t unseen_until, Present&& present) {
   bool seen = false;
-  return wait(limit, 50, [&](std::int32_t count) {
+  return wait(limit, 50, [&](std::int64_t count) {
     if (present()) {
       seen = true;
       return false;
@@ -82,33 +78,43 @@ bool wait_until_gone(std::int32_t limit, std::int32_t unseen_until, Present&& pr
 
 }  // namespace
 
+// Both searches walk another application's tree, which may be arbitrarily deep: an explicit
+// stack, depth first, parent before children, children in array order.
 bool findAndPressButton(const ax::Element& element, std::string_view title) {
-  if (ax_common::role(element) == "AXButton") {
-    if (auto t = ax::copy_string(element, "AXTitle")) {
-      print("[pressButton] found button: '" + *t + "'\n");
-      if (*t == title) {
-        ax::perform_action(element, "AXPress");
-        return true;
+  std::vector<ax::Element> pending{element};
+  while (!pending.empty()) {
+    ax::Element current = std::move(pending.back());
+    pending.pop_back();
+    if (ax_common::role(current) == "AXButton") {
+      if (auto t = ax::copy_string(current, "AXTitle")) {
+        print("[pressButton] found button: '" + *t + "'\n");
+        if (*t == title) {
+          ax::perform_action(current, "AXPress");
+          return true;
+        }
+      } else if (auto d = ax::copy_string(current, "AXDescription")) {
+        print("[pressButton] button with no title, desc: '" + *d + "'\n");
+      } else {
+        print("[pressButton] button with no title and no description\n");
       }
-    } else if (auto d = ax::copy_string(element, "AXDescription")) {
-      print("[pressButton] button with no title, desc: '" + *d + "'\n");
-    } else {
-      print("[pressButton] button with no title and no description\n");
     }
+    auto kids = ax_common::children(current);
+    if (!kids) continue;
+    for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back(std::move(*it));
   }
-  auto kids = ax_common::children(element);
-  if (!kids) return false;
-  for (auto& child : *kids)
-    if (findAndPressButton(child, title)) return true;
   return false;
 }
 
 ax::Element findCheckbox(const ax::Element& element, std::string_view title) {
-  if (ax_common::role(element) == "AXCheckBox" && title_is(element, title)) return element;
-  auto kids = ax_common::children(element);
-  if (!kids) return nullptr;
-  for (auto& child : *kids)
-    if (auto hit = findCheckbox(child, title)) return hit;
+  std::vector<ax::Element> pending{element};
+  while (!pending.empty()) {
+    ax::Element current = std::move(pending.back());
+    pending.pop_back();
+    if (ax_common::role(current) == "AXCheckBox" && title_is(current, title)) return current;
+    auto kids = ax_common::children(current);
+    if (!kids) continue;
+    for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back(std::move(*it));
+  }
   return nullptr;
 }
 
@@ -201,7 +207,7 @@ extern "C" bool waitForFocus(const char* bundle_id, int32_t limit) {
   try {
     auto t = win::target(bundle_id);
     if (!t) return false;
-    return win::wait(limit, 10, [&](std::int32_t) {
+    return win::wait(limit, 10, [&](std::int64_t) {
       auto front = keywren::platform::workspace::frontmost_application();
       return front && front->pid == t->pid;
     });
@@ -215,7 +221,7 @@ extern "C" bool waitForWindow(const char* bundle_id, const char* title_part, int
     auto t = win::target(bundle_id);
     if (!t) return false;
     const std::string part(arg(title_part));
-    return win::wait(limit, 50, [&](std::int32_t) {
+    return win::wait(limit, 50, [&](std::int64_t) {
       for (auto& w : win::windows_of(t->app).value_or(std::vector<ax::Element>{}))
         if (win::title_contains(w, part)) return true;
       return false;

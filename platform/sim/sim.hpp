@@ -1,7 +1,8 @@
 #pragma once
 // The simulated desktop's driver: what tests (and tools) use to set the desktop up, to act as
 // the user or another application, and to read back what the program did. The platform
-// interfaces themselves are implemented over this in-memory desktop, thread-safe.
+// interfaces themselves are implemented over this in-memory desktop, thread-safe. Elements
+// handed out here are references of their own, with no messaging time-out.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,8 +42,14 @@ struct AppSpec {
   std::optional<std::string> location;  // where the workspace finds it; absent: not installed
   bool running = true;
   bool frontmost = false;
-  bool accepts_activation = true;       // activate() answers this
+  bool accepts_activation = true;       // activate() answers this (false: the request is refused)
+  std::int64_t activation_delay_ms = 0; // an accepted activation brings it to the front this much later
   std::int64_t launch_delay_ms = 0;     // open_application(): it runs this much later
+  std::int64_t quit_delay_ms = 0;       // terminate(): it stops this much later
+  bool refuses_quit = false;            // terminate() is sent, and the application keeps running
+  // Every Accessibility call on its elements takes this long (a slow, not hung, application);
+  // one whose reference's time-out is shorter gives up after the time-out (CannotComplete).
+  std::int64_t ax_call_ms = 0;
   // Builds the application's element tree at each start (a relaunch gets a fresh tree).
   std::function<void(const ax::Element& app)> build;
 };
@@ -77,6 +84,10 @@ struct ElementSpec {
   std::optional<bool> enabled;
   std::optional<std::string> mark_char;  // AXMenuItemMarkChar
   std::vector<std::string> actions;
+  // Actions that run modally: perform_action returns only when the modal state ends (a pop-up
+  // window of the application closes, or end_modal) or the reference's time-out passes
+  // (CannotComplete).
+  std::vector<std::string> modal_actions;
   std::map<std::string, ax::AxError> failures;  // attribute -> error; "actions" fails the names
   std::vector<ElementSpec> children;
 };
@@ -88,9 +99,8 @@ ax::Element find(const ax::Element& root, std::string_view identifier_or_title);
 void remove(const ax::Element& element);
 void set_value(const ax::Element& element, std::string_view attribute, ax::Value value);
 void fail_attribute(const ax::Element& element, std::string_view attribute, ax::AxError error);
-// The messaging time-out last set on the element (0: none); for an application element given
-// by add_app, unless set on it directly, the one last set on an application element that
-// application_element() made for it.
+// The messaging time-out last set through any reference to the element (0: none). Which
+// reference a call is bounded by is the reference's own affair (see accessibility.hpp).
 float messaging_timeout(const ax::Element& element);
 // The Accessibility permission: without it every call fails with ApiDisabled and no tap can be made.
 void set_accessibility_trusted(bool trusted);
@@ -99,6 +109,10 @@ void set_accessibility_trusted(bool trusted);
 // after the action (0: at once, inside the call).
 void on_action(const ax::Element& element, std::string_view action, std::int64_t delay_ms,
                std::function<void()> reaction);
+// Makes an action of the element modal or not (see ElementSpec::modal_actions).
+void set_modal(const ax::Element& element, std::string_view action, bool modal);
+// Ends the modal actions in progress on the element (the user dismissed what they showed).
+void end_modal(const ax::Element& element);
 // Runs `reaction` once the attribute of the element has been read `reads` times.
 void on_reads(const ax::Element& element, std::string_view attribute, int reads,
               std::function<void()> reaction);
@@ -115,8 +129,10 @@ struct MenuItemSpec {
 // The application's menu bar: top-level titles, each with its menu.
 ax::Element set_menu_bar(const ax::Element& app, const std::vector<MenuItemSpec>& menus);
 // Makes the trigger open a pop-up window with these items `delay_ms` after "AXShowMenu"
-// (and after a synthetic click inside its frame, when `opens_on_click`). Pressing an item
-// closes the pop-up; "AXCancel" on it or Escape posted to the process closes it.
+// (and after a synthetic click inside its frame, when `opens_on_click`). "AXShowMenu" is then
+// modal, as on the real desktop: the call returns only when the pop-up closes or the
+// reference's time-out passes. Pressing an item closes the pop-up; "AXCancel" on it or Escape
+// posted to the process closes it.
 void attach_popup(const ax::Element& app, const ax::Element& trigger,
                   std::vector<MenuItemSpec> items, std::int64_t delay_ms, bool opens_on_show_menu = true,
                   bool opens_on_click = false);
@@ -149,6 +165,9 @@ struct Posted {
 };
 std::vector<Posted> posted();
 void set_cursor(Point where);
+// The user holds these modifier keys (events::kFlag..., 0: none): every event the program
+// creates starts with their flags, as real events do.
+void hold_modifiers(std::uint64_t flags);
 // Makes the next event creations fail (true) or succeed again (false).
 void fail_event_creation(bool fail);
 
@@ -160,8 +179,12 @@ void fail_run_loop_source(bool fail);
 // reaches the applications: the event (maybe changed) or nothing when a tap dropped it.
 std::optional<events::Event> inject(const events::Event& event);
 std::optional<events::Event> inject_key(std::uint16_t keycode, bool down, std::uint64_t flags = 0);
-// The system disables every enabled tap as too slow and tells their callbacks.
+// The system disables every enabled tap as too slow and tells their callbacks. It also does
+// so by itself, under the virtual clock, after any block on the main thread (a tap callback,
+// a menu click, a hotkey handler, a main-queue block) that ran longer than a second.
 void tap_timeout();
+// The system disables every enabled tap because of user input (secure input) and tells them.
+void tap_disabled_by_user_input();
 // Whether the tap of the program is enabled (false when there is none).
 bool tap_enabled();
 
