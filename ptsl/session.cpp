@@ -86,15 +86,10 @@ constexpr char kSendGrpcRequest[] = "/ptsl.PTSL/SendGrpcRequest";
 // travels with the request, and a call still under way at the bound is cancelled.
 class BoundedCall {
  public:
-  BoundedCall(grpc::Channel& channel, Clock::time_point deadline) : stub_(channel.shared_from_this()), deadline_(deadline) {
+  // `queue` is the session's: its calls never overlap, and each leaves it empty.
+  BoundedCall(Session& session, Clock::time_point deadline)
+      : stub_(session.channel), queue_(*session.queue), deadline_(deadline) {
     call_ = stub_.PrepareCall(&context_, kSendGrpcRequest, &queue_);
-  }
-  ~BoundedCall() {
-    queue_.Shutdown();
-    void* tag = nullptr;
-    bool ok = false;
-    while (queue_.Next(&tag, &ok)) {
-    }
   }
   BoundedCall(const BoundedCall&) = delete;
   BoundedCall& operator=(const BoundedCall&) = delete;
@@ -149,7 +144,7 @@ class BoundedCall {
   }
 
   grpc::GenericStub stub_;
-  grpc::CompletionQueue queue_;
+  grpc::CompletionQueue& queue_;
   grpc::ClientContext context_;
   std::unique_ptr<grpc::GenericClientAsyncReaderWriter> call_;
   Clock::time_point deadline_;
@@ -239,6 +234,14 @@ int first_declared(const google::protobuf::UnknownFieldSet& unknown, int last_de
 
 }  // namespace
 
+CallQueue::~CallQueue() {
+  Shutdown();
+  void* tag = nullptr;
+  bool ok = false;
+  while (Next(&tag, &ok)) {
+  }
+}
+
 int misplaced_field(const ::ptsl::Response& response) {
   const auto& top = response.GetReflection()->GetUnknownFields(response);
   if (int number = first_declared(top, 3); number != 0) return number;
@@ -284,7 +287,7 @@ Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_vi
     return std::unexpected(Failure{"status Unknown: Service was not ready: " + why});
   }
   const ::ptsl::Request request = make_request(command, session.session_id, body);
-  auto message = BoundedCall(*session.channel, deadline).run(request);
+  auto message = BoundedCall(session, deadline).run(request);
   if (!message) return std::unexpected(std::move(message.error()));
   std::vector<grpc::Slice> slices;
   if (!message->Dump(&slices).ok()) return std::unexpected(Failure{"status Internal: failed to decode reply"});
@@ -299,6 +302,7 @@ Outcome<std::unique_ptr<Session>> connect(const Endpoint& endpoint) {
   const Clock::time_point deadline = Clock::now() + endpoint.connect_deadline;
   auto session = std::make_unique<Session>();
   session->channel = open_channel(endpoint.target);
+  session->queue = std::make_unique<CallQueue>();
   if (std::string why = wait_ready(*session->channel, deadline); !why.empty()) {
     return std::unexpected(Failure{"cannot connect to " + endpoint.target + ": " + why});
   }

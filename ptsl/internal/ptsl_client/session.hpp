@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <grpcpp/channel.h>
+#include <grpcpp/completion_queue.h>
 
 #include "ptsl_client/scripting_service.grpc.pb.h"
 
@@ -34,9 +35,15 @@ struct Endpoint {
   std::chrono::milliseconds command_deadline;
 };
 
+// Where a session's calls complete; emptied and shut down when the session goes.
+struct CallQueue : grpc::CompletionQueue {
+  ~CallQueue();
+};
+
 // Every command of the session goes over `channel` (its own connection).
 struct Session {
   std::shared_ptr<grpc::Channel> channel;
+  std::unique_ptr<CallQueue> queue;  // one call at a time: the session is used exclusively
   std::string session_id;
 };
 
