@@ -1,4 +1,7 @@
 #pragma once
+// Namespace keywren::event_tap::multitap for TapItem, after the dotted name
+// `event_tap.multitap.TapItem` that the configuration and the schema use; it lives in the
+// config room beside the Hotkey records that hold it.
 // One configuration entry (Hotkey) and the records below it: MidiTrigger, Multitap and the
 // multi-tap step TapItem; with the Modifier and MidiMessage enums.
 //
