@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "platform/app.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/text.hpp"
 #include "platform/ui.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -150,7 +153,7 @@ std::string text_or_empty(const char* text) { return text ? std::string(text) : 
 }  // namespace
 
 extern "C" void show_hotkey_window(const HotkeyRow* rows, size_t count) {
-  try {
+  c_boundary([&] {
     // Copied here: the caller's texts need to live only until we return.
     std::vector<WindowRow> copy;
     if (rows) {
@@ -159,14 +162,8 @@ extern "C" void show_hotkey_window(const HotkeyRow* rows, size_t count) {
         copy.push_back({text_or_empty(rows[i].key), text_or_empty(rows[i].mods), text_or_empty(rows[i].apps),
                         text_or_empty(rows[i].name)});
     }
-    pf::dispatch::async_main([rows = std::move(copy)]() mutable {
-      try {
-        show_on_main(std::move(rows));
-      } catch (...) {
-      }
-    });
-  } catch (...) {
-  }
+    pf::dispatch::async_main([rows = std::move(copy)]() mutable { c_boundary([&] { show_on_main(std::move(rows)); }); });
+  });
 }
 
 namespace keywren::bridge {

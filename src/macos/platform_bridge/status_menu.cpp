@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "platform/app.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/menu.hpp"
 #include "platform/status_item.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -110,13 +113,12 @@ extern "C" void set_hotkeys_enabled_reader(HotkeysEnabledReader reader) {
 }
 
 extern "C" void refresh_hotkeys_enabled_mark(void) {
-  try {
+  c_boundary([&] {
     if (pf::dispatch::is_main_thread())
       apply_enabled_reader();
     else
       pf::dispatch::async_main(apply_enabled_reader);
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" void run_app_loop_menu_item(const char* version, bool hotkeys_enabled) {
@@ -128,18 +130,12 @@ extern "C" void run_app_loop_menu_item(const char* version, bool hotkeys_enabled
 namespace keywren::bridge {
 
 void build_status_item(const char* version, bool hotkeys_enabled) noexcept {
-  try {
-    build(version, hotkeys_enabled);
-  } catch (...) {
-  }
+  c_boundary([&] { build(version, hotkeys_enabled); });
 }
 
 void run_status_loop(const char* version, bool hotkeys_enabled) noexcept {
   build_status_item(version, hotkeys_enabled);
-  try {
-    pf::app::run();
-  } catch (...) {
-  }
+  c_boundary([] { pf::app::run(); });
 }
 
 void forget_status_item_for_tests() noexcept {
