@@ -34,9 +34,12 @@ const char* into(char (&buffer)[kResultBytes], std::string_view text) {
 std::string quote_for_applescript(std::string_view name) {
   std::string out;
   for (char c : name) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '"') out += "\\\"";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '"')
+      out += "\\\"";
+    else
+      out += c;
   }
   return out;
 }
@@ -68,9 +71,7 @@ extern "C" const char* get_frontmost_window_title(void) {
 }
 
 extern "C" bool is_app_installed(const char* bundle_id) {
-  return c_boundary(false, [&] {
-    return pf::workspace::application_location(arg(bundle_id)).has_value();
-  });
+  return c_boundary(false, [&] { return pf::workspace::application_location(arg(bundle_id)).has_value(); });
 }
 
 extern "C" bool focus_or_launch_app(const char* bundle_id, bool launch) {
@@ -99,9 +100,7 @@ extern "C" void quit_app(const char* bundle_id) {
 }
 
 extern "C" void run_applescript(const char* source) {
-  c_boundary([&] {
-    (void)pf::applescript::run(arg(source));
-  });
+  c_boundary([&] { (void)pf::applescript::run(arg(source)); });
 }
 
 extern "C" void unmount_all_external_drives(void) {

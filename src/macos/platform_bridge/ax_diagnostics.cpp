@@ -51,9 +51,8 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // One line for the element and each element below it, depth first, parent before children.
 // The tree belongs to another application and may be arbitrarily deep: an explicit stack.
 void ax_dump_node(const ax::Element& element, std::int32_t depth, std::int32_t max_depth, bool show_actions) {
-  static constexpr std::string_view kNames[] = {"AXRole",       "AXSubrole", "AXTitle",
-                                                "AXDescription", "AXIdentifier", "AXValue",
-                                                "AXPosition",    "AXSize",       "AXChildren"};
+  static constexpr std::string_view kNames[] = {"AXRole",  "AXSubrole",  "AXTitle", "AXDescription", "AXIdentifier",
+                                                "AXValue", "AXPosition", "AXSize",  "AXChildren"};
   struct Pending {
     ax::Element element;
     std::int32_t depth;
@@ -99,7 +98,8 @@ void ax_dump_node(const ax::Element& element, std::int32_t depth, std::int32_t m
     if (max_depth < 0 || current.depth < max_depth)
       if (v[8])
         if (auto kids = std::get_if<std::vector<ax::Element>>(&*v[8]))
-          for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back({std::move(*it), current.depth + 1});
+          for (auto it = kids->rbegin(); it != kids->rend(); ++it)
+            pending.push_back({std::move(*it), current.depth + 1});
   }
 }
 
@@ -224,8 +224,7 @@ extern "C" void ax_probe_mouse(void) {
     auto hit = ax::copy_element_at_position(ax::system_wide_element(), at);
     if (!hit || !*hit) {
       const auto err = hit ? 0 : static_cast<std::int32_t>(hit.error());
-      print("ax_probe_mouse: nothing at (" + whole(at.x) + "," + whole(at.y) + ") err " + std::to_string(err) +
-            "\n");
+      print("ax_probe_mouse: nothing at (" + whole(at.x) + "," + whole(at.y) + ") err " + std::to_string(err) + "\n");
       return;
     }
     const auto& e = *hit;

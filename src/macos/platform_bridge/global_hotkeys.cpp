@@ -40,7 +40,5 @@ extern "C" int32_t install_carbon_handler(void) {
 extern "C" void set_hotkey_callback(HotkeyCallback callback) { g_callback.store(callback, std::memory_order_release); }
 
 extern "C" int32_t register_carbon_hotkey(uint32_t keycode, uint32_t modifiers, uint32_t id) {
-  return c_boundary(kOutOfMemory, [&] {
-    return carbon::register_hotkey(keycode, modifiers, {kSignature, id});
-  });
+  return c_boundary(kOutOfMemory, [&] { return carbon::register_hotkey(keycode, modifiers, {kSignature, id}); });
 }

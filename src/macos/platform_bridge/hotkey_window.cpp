@@ -91,7 +91,8 @@ void build_window(std::vector<WindowRow> rows) {
   ui::set_autoresizing(scroll, ui::kWidthSizable | ui::kHeightSizable);
 
   auto table = ui::create_view(ui::ViewKind::TableView, ui::scroll_content_bounds(scroll));
-  ui::table_set_style(table, {.alternating_rows = true, .last_column_only_autoresizes = true, .multiple_selection = false});
+  ui::table_set_style(table,
+                      {.alternating_rows = true, .last_column_only_autoresizes = true, .multiple_selection = false});
   for (const auto& c : kColumns) {
     ui::table_add_column(table, {.identifier = c.identifier,
                                  .title = c.title,
@@ -162,7 +163,8 @@ extern "C" void show_hotkey_window(const HotkeyRow* rows, size_t count) {
         copy.push_back({text_or_empty(rows[i].key), text_or_empty(rows[i].mods), text_or_empty(rows[i].apps),
                         text_or_empty(rows[i].name)});
     }
-    pf::dispatch::async_main([rows = std::move(copy)]() mutable { c_boundary([&] { show_on_main(std::move(rows)); }); });
+    pf::dispatch::async_main(
+        [rows = std::move(copy)]() mutable { c_boundary([&] { show_on_main(std::move(rows)); }); });
   });
 }
 

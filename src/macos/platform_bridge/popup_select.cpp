@@ -173,8 +173,7 @@ ax::Element ax_copy_submenu_window(const ax::Element& item) {
 
 bool ax_menu_item_checked(const ax::Element& item) {
   if (auto mark = ax::copy_string(item, "AXMenuItemMarkChar"); mark && !mark->empty()) return true;
-  if (auto value = ax::copy_string(item, "AXValue"); value && value->find("\u2713") != std::string::npos)
-    return true;
+  if (auto value = ax::copy_string(item, "AXValue"); value && value->find("\u2713") != std::string::npos) return true;
   return false;
 }
 
@@ -224,8 +223,8 @@ void forget_trigger_cache() noexcept {
 
 }  // namespace keywren::bridge::popup
 
-extern "C" bool ax_popup_select_by_id(const char* bundle_id, const char* trigger_id, const char* value,
-                                      TitlePath path, int32_t mode, int32_t timeout_ms) {
+extern "C" bool ax_popup_select_by_id(const char* bundle_id, const char* trigger_id, const char* value, TitlePath path,
+                                      int32_t mode, int32_t timeout_ms) {
   namespace popup = keywren::bridge::popup;
   namespace ax = keywren::platform::ax;
   using keywren::bridge::ax_common::print;

@@ -104,9 +104,7 @@ void build(const char* version, bool hotkeys_enabled) {
 
 }  // namespace
 
-extern "C" void set_menu_callback(MenuCallback callback) {
-  g_menu_callback.store(callback, std::memory_order_release);
-}
+extern "C" void set_menu_callback(MenuCallback callback) { g_menu_callback.store(callback, std::memory_order_release); }
 
 extern "C" void set_hotkeys_enabled_reader(HotkeysEnabledReader reader) {
   g_enabled_reader.store(reader, std::memory_order_release);
