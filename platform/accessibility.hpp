@@ -57,8 +57,7 @@ class Element {
 };
 
 // An attribute value: nothing, text, boolean, number, point, size, one element or an array of elements.
-using Value = std::variant<std::monostate, std::string, bool, double, Point, Size, Element,
-                           std::vector<Element>>;
+using Value = std::variant<std::monostate, std::string, bool, double, Point, Size, Element, std::vector<Element>>;
 
 template <class T>
 using AxResult = std::expected<T, AxError>;
@@ -83,8 +82,7 @@ AxResult<Value> copy_attribute(const Element& element, std::string_view name);
 
 // Several attributes in one request. The request fails as a whole (InvalidUIElement,
 // CannotComplete, ...) or gives one entry per name, each a value or that attribute's error.
-AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element,
-                                                       std::span<const std::string_view> names);
+AxResult<std::vector<AxResult<Value>>> copy_attributes(const Element& element, std::span<const std::string_view> names);
 
 // The names of the actions the element offers.
 AxResult<std::vector<std::string>> copy_action_names(const Element& element);

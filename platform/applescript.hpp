@@ -8,8 +8,8 @@ namespace keywren::platform::applescript {
 
 struct Outcome {
   bool ok = false;
-  std::string result;              // the script's result as text, when it ran
-  std::string error_description;   // compile or run error, when it failed
+  std::string result;             // the script's result as text, when it ran
+  std::string error_description;  // compile or run error, when it failed
 };
 
 // Compiles and runs the text, blocking until it has finished. The real service is not safe to

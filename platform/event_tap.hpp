@@ -25,8 +25,7 @@ using RunLoopSource = std::shared_ptr<SourceObject>;
 
 // Creates an enabled tap for the event types of `event_mask` (for example 0x1C00 for key down,
 // key up and flags changed). Null when the tap cannot be made (no Accessibility permission).
-Tap create(Location location, Placement placement, Options options, std::uint64_t event_mask,
-           Callback callback);
+Tap create(Location location, Placement placement, Options options, std::uint64_t event_mask, Callback callback);
 
 void enable(const Tap& tap, bool on);
 bool is_enabled(const Tap& tap);

@@ -36,11 +36,11 @@ enum class MouseButton : std::uint32_t { Left = 0, Right = 1, Center = 2 };
 // One event, a plain value (the desktop's event objects are copied into it).
 struct Event {
   EventType type = EventType::Null;
-  std::uint16_t keycode = 0;   // keyboard events: the virtual key code
-  std::uint64_t flags = 0;     // modifier flags
-  Point location{};            // mouse events and empty events: screen position
+  std::uint16_t keycode = 0;  // keyboard events: the virtual key code
+  std::uint64_t flags = 0;    // modifier flags
+  Point location{};           // mouse events and empty events: screen position
   MouseButton button = MouseButton::Left;
-  bool autorepeat = false;     // key-down made by holding the key
+  bool autorepeat = false;  // key-down made by holding the key
   friend bool operator==(const Event&, const Event&) = default;
 };
 

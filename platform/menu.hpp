@@ -27,10 +27,10 @@ struct Item {
   std::int64_t tag = 0;
   bool separator = false;
   State state = State::Off;
-  bool alternate = false;             // shown in place of the item before it while `modifier_mask` is held
+  bool alternate = false;  // shown in place of the item before it while `modifier_mask` is held
   std::uint32_t modifier_mask = 0;
-  std::string key_equivalent;         // "q" with kModCommand for Quit
-  bool quits = false;                 // the application's terminate action
+  std::string key_equivalent;                // "q" with kModCommand for Quit
+  bool quits = false;                        // the application's terminate action
   std::function<void(Item& sender)> action;  // runs on the main thread
 
   bool enabled() const { return !separator && (quits || static_cast<bool>(action)); }

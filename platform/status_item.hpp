@@ -17,8 +17,7 @@ StatusItem create();
 
 // Sets the button's image to a system symbol (as a template image); false when no such
 // symbol exists, and nothing changes.
-bool set_symbol_image(const StatusItem& item, std::string_view symbol_name,
-                      std::string_view accessibility_description);
+bool set_symbol_image(const StatusItem& item, std::string_view symbol_name, std::string_view accessibility_description);
 
 void set_title(const StatusItem& item, std::string_view title);
 

@@ -39,7 +39,7 @@ struct TextRun {  // one run of an attributed text
 // ---- key events delivered to windows and views ---------------------------------------
 struct KeyEvent {
   std::uint16_t keycode = 0;
-  std::string characters;    // UTF-8; empty for keys without characters
+  std::string characters;       // UTF-8; empty for keys without characters
   std::uint64_t modifiers = 0;  // the events:: flag bits (kFlagCommand, ...)
 };
 
@@ -84,7 +84,7 @@ void label_set_style(const View& label, LabelStyle style);
 LabelStyle label_style(const View& label);
 void label_set_text(const View& label, std::string_view text);
 void label_set_attributed_text(const View& label, std::vector<TextRun> runs);
-std::string label_text(const View& label);          // the plain text of whatever is shown
+std::string label_text(const View& label);           // the plain text of whatever is shown
 std::vector<TextRun> label_runs(const View& label);  // one run for plain text
 void label_set_font(const View& label, Font font);
 
@@ -153,8 +153,8 @@ void table_reload(const View& table);
 std::int64_t table_row_count(const View& table);  // as of the last reload
 std::vector<SortDescriptor> table_sort_descriptors(const View& table);
 void table_set_sort_descriptors(const View& table, std::vector<SortDescriptor> descriptors);  // no callback
-std::int64_t table_selected_row(const View& table);  // -1: none
-void table_select_row(const View& table, std::int64_t row);  // replaces the selection
+std::int64_t table_selected_row(const View& table);                                           // -1: none
+void table_select_row(const View& table, std::int64_t row);                                   // replaces the selection
 void table_deselect_all(const View& table);
 void table_scroll_row_to_visible(const View& table, std::int64_t row);
 // The standard handling of a key (arrows and page keys move the selection).

@@ -65,16 +65,20 @@ class Reader {
     if (depth > kMaxDepth) return fail("nested too deeply");
     if (at_end()) return fail("unexpected end of input");
     switch (peek()) {
+      // clang-format off
       case '{': return object(depth, top);
       case '[': return array(depth);
+      // clang-format on
       case '"': {
         std::string ignored;
         return string(ignored);
       }
+      // clang-format off
       case 't': return literal("true");
       case 'f': return literal("false");
       case 'n': return literal("null");
       default: return number();
+        // clang-format on
     }
   }
 
@@ -156,10 +160,14 @@ class Reader {
     for (int i = 0; i < 4; ++i) {
       char c = text_[pos_++];
       out <<= 4;
-      if (c >= '0' && c <= '9') out |= static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') out |= static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') out |= static_cast<std::uint32_t>(c - 'A' + 10);
-      else return fail("invalid escape");
+      if (c >= '0' && c <= '9')
+        out |= static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        out |= static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        out |= static_cast<std::uint32_t>(c - 'A' + 10);
+      else
+        return fail("invalid escape");
     }
     return true;
   }
@@ -178,6 +186,7 @@ class Reader {
       if (at_end()) return fail("unterminated string");
       char e = text_[pos_++];
       switch (e) {
+        // clang-format off
         case '"': out.push_back('"'); break;
         case '\\': out.push_back('\\'); break;
         case '/': out.push_back('/'); break;
@@ -186,6 +195,7 @@ class Reader {
         case 'n': out.push_back('\n'); break;
         case 'r': out.push_back('\r'); break;
         case 't': out.push_back('\t'); break;
+        // clang-format on
         case 'u': {
           std::uint32_t cp = 0;
           if (!hex4(cp)) return false;
@@ -202,7 +212,8 @@ class Reader {
           out.append(buf, base::encode_utf8(cp, buf));
           break;
         }
-        default: return fail("invalid escape");
+        default:
+          return fail("invalid escape");
       }
     }
   }
@@ -215,8 +226,6 @@ class Reader {
 
 }  // namespace
 
-std::expected<std::string, std::string> read_session_id(std::string_view reply) {
-  return Reader(reply).run();
-}
+std::expected<std::string, std::string> read_session_id(std::string_view reply) { return Reader(reply).run(); }
 
 }  // namespace keywren::ptsl_client

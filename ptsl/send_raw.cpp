@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include <grpc/grpc.h>
 #include <google/protobuf/stubs/logging.h>
+#include <grpc/grpc.h>
 
 #include "base/stderr_lines.hpp"
 #include "ptsl_client/testing.hpp"
@@ -21,7 +21,7 @@ struct SessionSlot {
   std::mutex lock;
   std::unique_ptr<Session> session;  // guarded by lock
   Endpoint endpoint{"ipv4:127.0.0.1:31416", kConnectBound, kCommandBound};
-  std::function<void()> gap_hook;    // tests only
+  std::function<void()> gap_hook;  // tests only
 };
 
 // Lives until the process ends; never torn down, so nothing waits on it at exit.

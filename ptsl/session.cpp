@@ -1,13 +1,13 @@
 #include "ptsl_client/session.hpp"
 
 #include <grpcpp/client_context.h>
-#include <grpcpp/create_channel.h>
 #include <grpcpp/completion_queue.h>
+#include <grpcpp/create_channel.h>
 #include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/security/credentials.h>
+#include <grpcpp/support/async_stream.h>
 #include <grpcpp/support/byte_buffer.h>
 #include <grpcpp/support/channel_arguments.h>
-#include <grpcpp/support/async_stream.h>
 #include <grpcpp/support/slice.h>
 
 #include <google/protobuf/unknown_field_set.h>
@@ -22,6 +22,7 @@ constexpr int kMaxReply = 4 * 1024 * 1024;
 
 std::string_view code_name(grpc::StatusCode code) {
   switch (code) {
+    // clang-format off
     case grpc::StatusCode::OK: return "OK";
     case grpc::StatusCode::CANCELLED: return "Cancelled";
     case grpc::StatusCode::UNKNOWN: return "Unknown";
@@ -40,6 +41,7 @@ std::string_view code_name(grpc::StatusCode code) {
     case grpc::StatusCode::DATA_LOSS: return "DataLoss";
     case grpc::StatusCode::UNAUTHENTICATED: return "Unauthenticated";
     default: return "Code";
+      // clang-format on
   }
 }
 
@@ -67,10 +69,12 @@ std::string wait_ready(grpc::Channel& channel, Clock::time_point deadline) {
   grpc_connectivity_state state = channel.GetState(true);
   for (;;) {
     switch (state) {
+      // clang-format off
       case GRPC_CHANNEL_READY: return {};
       case GRPC_CHANNEL_TRANSIENT_FAILURE: return "connection failed";
       case GRPC_CHANNEL_SHUTDOWN: return "channel shut down";
       default: break;
+        // clang-format on
     }
     if (!channel.WaitForStateChange(state, deadline)) return "timed out";
     state = channel.GetState(true);
@@ -132,8 +136,10 @@ class BoundedCall {
     bool ok = false;
     if (!timed_out_) {
       switch (queue_.AsyncNext(&tag, &ok, deadline_)) {
+        // clang-format off
         case grpc::CompletionQueue::GOT_EVENT: return ok;
         case grpc::CompletionQueue::SHUTDOWN: return false;
+        // clang-format on
         case grpc::CompletionQueue::TIMEOUT:
           timed_out_ = true;
           context_.TryCancel();
@@ -213,8 +219,10 @@ class VarintCheck {
         case 3:
           if (Scan s = walk(false, field, depth + 1); s != Scan::Ok) return s;
           break;
+        // clang-format off
         case 4: return group != 0 && field == group ? Scan::Ok : Scan::Stop;
         default: return Scan::Stop;
+          // clang-format on
       }
     }
     return group == 0 ? Scan::Ok : Scan::Stop;
@@ -275,14 +283,12 @@ Outcome<::ptsl::Response> decode_response(std::string_view bytes) {
 }
 
 Reply map_response(const ::ptsl::Response& response) {
-  const bool ok = response.has_header() &&
-                  (response.header().status() == 3 || response.header().status() == 6);
+  const bool ok = response.has_header() && (response.header().status() == 3 || response.header().status() == 6);
   const std::string& text = ok ? response.response_body_json() : response.response_error_json();
   return Reply{text.empty() ? std::string("{}") : text, !ok};
 }
 
-Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_view body,
-                          Clock::time_point deadline) {
+Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_view body, Clock::time_point deadline) {
   if (std::string why = wait_ready(*session.channel, deadline); !why.empty()) {
     return std::unexpected(Failure{"status Unknown: Service was not ready: " + why});
   }

@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     previous_end = it.obj_end;
     for (std::string_view m : kMembers) check_member(json, it.obj_start, it.obj_end, it.getString(m));
   }
-  for (std::string_view m : kMembers)
-    check_member(json, 0, json.size(), keywren::ptsl::json::find_string(json, m));
+  for (std::string_view m : kMembers) check_member(json, 0, json.size(), keywren::ptsl::json::find_string(json, m));
   return 0;
 }

@@ -323,8 +323,8 @@ AxError perform_action(const Element& element, std::string_view action) {
   const NodePtr node = element.reference()->node;
   Node& n = *node;
   if (std::find(n.actions.begin(), n.actions.end(), action) == n.actions.end()) return AxError::ActionUnsupported;
-  d.performed.push_back({n.pid, std::string(action), text_attr(n, "AXRole"), text_attr(n, "AXTitle"),
-                         text_attr(n, "AXIdentifier")});
+  d.performed.push_back(
+      {n.pid, std::string(action), text_attr(n, "AXRole"), text_attr(n, "AXTitle"), text_attr(n, "AXIdentifier")});
   // A modal action answers only when its modal state ends (its pop-up closes) or when the
   // reference's time-out has passed.
   std::shared_ptr<Desktop::ModalSession> session;

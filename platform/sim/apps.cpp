@@ -14,8 +14,7 @@ using ax::Node;
 
 bool has_role(const NodePtr& e, std::string_view role) {
   auto it = e->attrs.find("AXRole");
-  return it != e->attrs.end() && std::get_if<std::string>(&it->second) &&
-         std::get<std::string>(it->second) == role;
+  return it != e->attrs.end() && std::get_if<std::string>(&it->second) && std::get<std::string>(it->second) == role;
 }
 
 std::vector<std::string> default_actions(std::string_view role) {
@@ -68,8 +67,8 @@ NodePtr find_in(const NodePtr& root, std::string_view key) {
   return nullptr;
 }
 
-NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& parent,
-                        const sim::MenuItemSpec& item, bool in_popup);
+NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& parent, const sim::MenuItemSpec& item,
+                        bool in_popup);
 
 // A window holding menu items (pop-ups and their submenus).
 NodePtr build_popup_window(const std::shared_ptr<AppState>& app, const NodePtr& parent,
@@ -82,16 +81,16 @@ NodePtr build_popup_window(const std::shared_ptr<AppState>& app, const NodePtr& 
   win->popup = true;
   std::weak_ptr<Node> weak = win;
   win->reactions.emplace("AXCancel", Node::Reaction{0, [weak] {
-                           Desktop& d = desktop();
-                           std::lock_guard lock(d.mu);
-                           if (auto w = weak.lock()) remove_node(w);
-                         }});
+                                                      Desktop& d = desktop();
+                                                      std::lock_guard lock(d.mu);
+                                                      if (auto w = weak.lock()) remove_node(w);
+                                                    }});
   for (auto& it : items) build_menu_item(app, win, it, true);
   return win;
 }
 
-NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& parent,
-                        const sim::MenuItemSpec& item, bool in_popup) {
+NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& parent, const sim::MenuItemSpec& item,
+                        bool in_popup) {
   sim::ElementSpec def;
   def.role = "AXMenuItem";
   def.title = item.title;
@@ -106,22 +105,23 @@ NodePtr build_menu_item(const std::shared_ptr<AppState>& app, const NodePtr& par
   auto on_press = item.on_press;
   if (in_popup) {
     el->reactions.emplace("AXPress", Node::Reaction{0, [weak, wapp, sub, on_press] {
-                            {
-                              Desktop& d = desktop();
-                              std::lock_guard lock(d.mu);
-                              auto e = weak.lock();
-                              auto a = wapp.lock();
-                              if (!e || !a || !e->alive) return;
-                              if (!sub.empty()) {
-                                bool open = std::any_of(e->children.begin(), e->children.end(),
-                                                        [](auto& c) { return c->alive && c->popup; });
-                                if (!open) build_popup_window(a, e, sub);
-                                return;
-                              }
-                              close_popups(a->root);
-                            }
-                            if (on_press) on_press();
-                          }});
+                                                      {
+                                                        Desktop& d = desktop();
+                                                        std::lock_guard lock(d.mu);
+                                                        auto e = weak.lock();
+                                                        auto a = wapp.lock();
+                                                        if (!e || !a || !e->alive) return;
+                                                        if (!sub.empty()) {
+                                                          bool open =
+                                                              std::any_of(e->children.begin(), e->children.end(),
+                                                                          [](auto& c) { return c->alive && c->popup; });
+                                                          if (!open) build_popup_window(a, e, sub);
+                                                          return;
+                                                        }
+                                                        close_popups(a->root);
+                                                      }
+                                                      if (on_press) on_press();
+                                                    }});
   } else {
     if (!sub.empty()) {
       sim::ElementSpec menu_spec;

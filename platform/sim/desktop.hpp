@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/accessibility.hpp"
+#include "platform/app.hpp"
 #include "platform/carbon_hotkeys.hpp"
 #include "platform/event_tap.hpp"
 #include "platform/events.hpp"
@@ -23,7 +24,6 @@
 #include "platform/sim/sim.hpp"
 #include "platform/status_item.hpp"
 #include "platform/ui.hpp"
-#include "platform/app.hpp"
 #include "platform/workspace.hpp"
 
 namespace keywren::platform {
@@ -167,7 +167,7 @@ struct Desktop {
   std::uint64_t timer_seq = 0;
   std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> timers;
   bool timer_thread_started = false;
-  int busy_global = 0;  // global-queue blocks queued or running and not asleep
+  int busy_global = 0;           // global-queue blocks queued or running and not asleep
   std::uint64_t generation = 0;  // moved on by reset(): waits in progress give up
 
   // dispatch

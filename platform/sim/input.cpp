@@ -332,9 +332,13 @@ std::optional<events::Event> inject_key(std::uint16_t keycode, bool down, std::u
   return inject(e);
 }
 
-void tap_timeout() { run_on_main([] { disable_taps(events::EventType::TapDisabledByTimeout); }); }
+void tap_timeout() {
+  run_on_main([] { disable_taps(events::EventType::TapDisabledByTimeout); });
+}
 
-void tap_disabled_by_user_input() { run_on_main([] { disable_taps(events::EventType::TapDisabledByUserInput); }); }
+void tap_disabled_by_user_input() {
+  run_on_main([] { disable_taps(events::EventType::TapDisabledByUserInput); });
+}
 
 bool tap_enabled() {
   std::lock_guard lock(desktop().mu);

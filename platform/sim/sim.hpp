@@ -37,16 +37,16 @@ void after(std::int64_t delay_ms, std::function<void()> fn);
 // ---- applications ---------------------------------------------------------------------------
 struct AppSpec {
   std::optional<std::string> bundle_id;
-  std::int32_t pid = 0;                 // 0: pick the next free id
+  std::int32_t pid = 0;  // 0: pick the next free id
   std::string name;
   std::optional<std::string> location;  // where the workspace finds it; absent: not installed
   bool running = true;
   bool frontmost = false;
-  bool accepts_activation = true;       // activate() answers this (false: the request is refused)
-  std::int64_t activation_delay_ms = 0; // an accepted activation brings it to the front this much later
-  std::int64_t launch_delay_ms = 0;     // open_application(): it runs this much later
-  std::int64_t quit_delay_ms = 0;       // terminate(): it stops this much later
-  bool refuses_quit = false;            // terminate() is sent, and the application keeps running
+  bool accepts_activation = true;        // activate() answers this (false: the request is refused)
+  std::int64_t activation_delay_ms = 0;  // an accepted activation brings it to the front this much later
+  std::int64_t launch_delay_ms = 0;      // open_application(): it runs this much later
+  std::int64_t quit_delay_ms = 0;        // terminate(): it stops this much later
+  bool refuses_quit = false;             // terminate() is sent, and the application keeps running
   // Every Accessibility call on its elements takes this long (a slow, not hung, application);
   // one whose reference's time-out is shorter gives up after the time-out (CannotComplete).
   std::int64_t ax_call_ms = 0;
@@ -66,10 +66,10 @@ void set_hung(std::int32_t pid, bool hung);
 std::int32_t pid_of(std::string_view bundle_id);
 
 // What the program did to applications.
-std::vector<std::string> launched();                 // locations opened
-std::vector<std::int32_t> terminate_requests();      // pids asked to quit
-std::vector<std::int32_t> activations();             // pids asked to activate
-std::vector<std::uint32_t> activation_options();     // options of each activation
+std::vector<std::string> launched();              // locations opened
+std::vector<std::int32_t> terminate_requests();   // pids asked to quit
+std::vector<std::int32_t> activations();          // pids asked to activate
+std::vector<std::uint32_t> activation_options();  // options of each activation
 
 // ---- accessibility trees -------------------------------------------------------------------
 struct ElementSpec {
@@ -114,8 +114,7 @@ void set_modal(const ax::Element& element, std::string_view action, bool modal);
 // Ends the modal actions in progress on the element (the user dismissed what they showed).
 void end_modal(const ax::Element& element);
 // Runs `reaction` once the attribute of the element has been read `reads` times.
-void on_reads(const ax::Element& element, std::string_view attribute, int reads,
-              std::function<void()> reaction);
+void on_reads(const ax::Element& element, std::string_view attribute, int reads, std::function<void()> reaction);
 
 // Menus (menu bars, pop-ups, submenus) built from item specs.
 struct MenuItemSpec {
@@ -123,8 +122,8 @@ struct MenuItemSpec {
   std::optional<std::string> mark_char;  // shown check mark (AXMenuItemMarkChar)
   std::optional<std::string> value;      // AXValue text
   bool enabled = true;
-  std::vector<MenuItemSpec> submenu;     // non-empty: the item opens a submenu on AXPress
-  std::function<void()> on_press;        // also runs when pressed
+  std::vector<MenuItemSpec> submenu;  // non-empty: the item opens a submenu on AXPress
+  std::function<void()> on_press;     // also runs when pressed
 };
 // The application's menu bar: top-level titles, each with its menu.
 ax::Element set_menu_bar(const ax::Element& app, const std::vector<MenuItemSpec>& menus);
@@ -133,9 +132,8 @@ ax::Element set_menu_bar(const ax::Element& app, const std::vector<MenuItemSpec>
 // modal, as on the real desktop: the call returns only when the pop-up closes or the
 // reference's time-out passes. Pressing an item closes the pop-up; "AXCancel" on it or Escape
 // posted to the process closes it.
-void attach_popup(const ax::Element& app, const ax::Element& trigger,
-                  std::vector<MenuItemSpec> items, std::int64_t delay_ms, bool opens_on_show_menu = true,
-                  bool opens_on_click = false);
+void attach_popup(const ax::Element& app, const ax::Element& trigger, std::vector<MenuItemSpec> items,
+                  std::int64_t delay_ms, bool opens_on_show_menu = true, bool opens_on_click = false);
 // Adds a window with a title (and optional subrole and children) to the application.
 ax::Element add_window(const ax::Element& app, std::string_view title, std::string_view subrole = "AXStandardWindow",
                        std::vector<ElementSpec> children = {});

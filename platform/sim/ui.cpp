@@ -86,7 +86,9 @@ void button_set_action(const View& b, std::function<void()> action) { b->action 
 
 void label_set_style(const View& l, LabelStyle style) { l->label_style = style; }
 LabelStyle label_style(const View& l) { return l->label_style; }
-void label_set_text(const View& l, std::string_view text) { l->runs = {TextRun{std::string(text), l->font, TextColor::Label}}; }
+void label_set_text(const View& l, std::string_view text) {
+  l->runs = {TextRun{std::string(text), l->font, TextColor::Label}};
+}
 void label_set_attributed_text(const View& l, std::vector<TextRun> runs) { l->runs = std::move(runs); }
 std::string label_text(const View& l) {
   std::string out;
@@ -153,11 +155,13 @@ void table_standard_key_down(const View& t, const KeyEvent& key) {
   std::int64_t sel = t->selected;
   std::int64_t next = sel;
   switch (key.keycode) {
+    // clang-format off
     case 125: next = sel < 0 ? 0 : std::min(sel + 1, n - 1); break;
     case 126: next = sel < 0 ? 0 : std::max<std::int64_t>(sel - 1, 0); break;
     case 121: next = sel < 0 ? 0 : std::min(sel + kPageRows, n - 1); break;
     case 116: next = sel < 0 ? 0 : std::max<std::int64_t>(sel - kPageRows, 0); break;
     default: return;
+      // clang-format on
   }
   select(t, next);
   t->scrolled_to = next;
@@ -244,14 +248,18 @@ void press_key(const ui::Window& w, const ui::KeyEvent& key) {
     if (r->kind == ViewKind::SearchField) {
       std::string_view sel;
       switch (key.keycode) {
-        case 53: sel = "cancelOperation:"; break;
+        case 53:
+          sel = "cancelOperation:";
+          break;
         case 36:
+        // clang-format off
         case 76: sel = "insertNewline:"; break;
         case 125: sel = "moveDown:"; break;
         case 126: sel = "moveUp:"; break;
         case 121: sel = "scrollPageDown:"; break;
         case 116: sel = "scrollPageUp:"; break;
         default: break;
+          // clang-format on
       }
       if (!sel.empty()) {
         bool handled = r->search_delegate.do_command && r->search_delegate.do_command(sel);
@@ -275,7 +283,12 @@ void type_text(const ui::View& field, std::string_view text) {
     while (i < text.size()) {
       std::size_t len = 1;
       unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+      if (c >= 0xF0)
+        len = 4;
+      else if (c >= 0xE0)
+        len = 3;
+      else if (c >= 0xC0)
+        len = 2;
       ui::KeyEvent key;
       key.characters = std::string(text.substr(i, len));
       ui::search_field_type_key(field, key);
@@ -292,8 +305,8 @@ void click_button(const ui::View& button) {
 
 void click_table_header(const ui::View& table, std::string_view column_id) {
   run_on_main([&] {
-    auto col = std::find_if(table->columns.begin(), table->columns.end(),
-                            [&](auto& c) { return c.identifier == column_id; });
+    auto col =
+        std::find_if(table->columns.begin(), table->columns.end(), [&](auto& c) { return c.identifier == column_id; });
     if (col == table->columns.end() || !col->sort_prototype) return;
     ui::SortDescriptor d = *col->sort_prototype;
     if (!table->sort.empty() && table->sort.front().key == d.key) d.ascending = !table->sort.front().ascending;

@@ -64,10 +64,12 @@ using Soundminer = std::variant<SendToDaw, SoundminerEvent, SelectSpottingFolder
 
 // ---------------------------------------------------------------- macos
 
+// clang-format off
 #define KEYWREN_MACOS_COMMANDS(X)                                                                  \
   X(press_button) X(close_window) X(set_checkbox) X(click_menu) X(applescript) X(focus_window)    \
   X(quit) X(launch) X(print_current_app) X(print_current_window) X(debug_focused_element)        \
   X(eject_all_drives) X(show_hotkeys)
+// clang-format on
 enum class MacosCommand : std::uint8_t { KEYWREN_MACOS_COMMANDS(KEYWREN_ACTION_ENUMERATOR) };
 extern const EnumDesc MacosCommand_desc;
 
@@ -92,10 +94,12 @@ enum class Config : std::uint8_t { KEYWREN_CONFIG_ACTIONS(KEYWREN_ACTION_ENUMERA
 extern const EnumDesc Config_desc;
 
 // The value indexes the UCS row and language tables ("ukranian" is spelled so).
+// clang-format off
 #define KEYWREN_UCS_LANGUAGES(X)                                                                 \
   X(english) X(french) X(polish) X(german) X(portuguese) X(brazilian) X(chinese) X(taiwanese)    \
   X(spanish) X(japanese) X(norway) X(danish) X(swedish) X(finnish) X(russian) X(ukranian)        \
   X(italian) X(dutch) X(turkish) X(korean)
+// clang-format on
 enum class UcsLanguage : std::uint8_t { KEYWREN_UCS_LANGUAGES(KEYWREN_ACTION_ENUMERATOR) };
 extern const EnumDesc UcsLanguage_desc;
 
@@ -158,10 +162,12 @@ using Track = std::variant<Solo, Minimize>;
 // ---------------------------------------------------------------- protools.marker
 
 // Values 1 to 16 (sent as the memory location's colour index); no name has 0.
+// clang-format off
 #define KEYWREN_QUICKMARKER_COLORS(X)                                                            \
   X(darkpurple, 1) X(purple, 2) X(pink, 3) X(magenta, 4) X(red, 5) X(orange, 6)                  \
   X(darkyellow, 7) X(yellow, 8) X(lightgreen, 9) X(green, 10) X(lightblue, 11) X(blue, 12)       \
   X(darkblue, 13) X(white, 14) X(grey, 15) X(black, 16)
+// clang-format on
 #define KEYWREN_ACTION_VALUED_ENUMERATOR(name, value) name = value,
 enum class QuickmarkerColor : std::uint32_t { KEYWREN_QUICKMARKER_COLORS(KEYWREN_ACTION_VALUED_ENUMERATOR) };
 extern const EnumDesc QuickmarkerColor_desc;
@@ -219,8 +225,8 @@ struct Prefs {};
 template <class ItemEnum, int Tag = 0>
 struct ItemRecord {
   using Item = ItemEnum;
-  ItemEnum item{};                          // required
-  MenuState state = MenuState::toggle;      // never absent
+  ItemEnum item{};                      // required
+  MenuState state = MenuState::toggle;  // never absent
 };
 
 namespace menubar_items = protools::menus::menubar;
@@ -281,8 +287,8 @@ struct Popup {
   App target = App::Protools;
 };
 
-using Menu = std::variant<MenuBar, TrackList, GroupList, ClipList, ClipFilter, TrackName, NudgeValue, GridValue,
-                          Dump, DumpPopup, Verify, Find, Probe, Popup>;
+using Menu = std::variant<MenuBar, TrackList, GroupList, ClipList, ClipFilter, TrackName, NudgeValue, GridValue, Dump,
+                          DumpPopup, Verify, Find, Probe, Popup>;
 
 using Protools = std::variant<Menu, Edit, Track, Marker, Plugin, Toggle, VersionUp, ExportSelected, Prefs>;
 

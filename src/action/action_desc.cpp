@@ -11,6 +11,7 @@ namespace keywren::action::describe {
 
 // ------------------------------------------------------------ soundminer
 
+// clang-format off
 KEYWREN_DESCRIBE_RECORD(SendToDaw, "soundminer.send_to_daw",
                         KEYWREN_FIELD(SendToDaw, daw, Default),
                         KEYWREN_FIELD(SendToDaw, command, Default),
@@ -149,6 +150,7 @@ KEYWREN_DESCRIBE_UNION(Action, "Action", "protools", "soundminer", "macos", "con
 namespace keywren::action {
 
 constexpr TypeDesc action_type_desc = describe::type_v<Action>;
+// clang-format on
 
 const TypeDesc& action_type() noexcept { return action_type_desc; }
 

@@ -14,8 +14,7 @@ const action::EnumDesc MenuState_desc{"MenuState", kMenuStates, 32, false};
 namespace keywren::action {
 namespace {
 
-#define KEYWREN_TABLE(Enum, LIST)                                     \
-  constexpr EnumValue k##Enum[] = {LIST(KEYWREN_VALUE_OF_##Enum)};
+#define KEYWREN_TABLE(Enum, LIST) constexpr EnumValue k##Enum[] = {LIST(KEYWREN_VALUE_OF_##Enum)};
 
 #define KEYWREN_VALUE_OF_SoundminerLaunch(n) {#n, static_cast<std::int64_t>(SoundminerLaunch::n)},
 #define KEYWREN_VALUE_OF_MacosCommand(n) {#n, static_cast<std::int64_t>(MacosCommand::n)},

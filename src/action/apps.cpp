@@ -39,9 +39,7 @@ const AppInfo* info(App app) noexcept {
 
 constinit const action::EnumDesc App_desc{"App", kApps, 8, false};
 
-std::string_view app_name(App app) noexcept {
-  return action::enum_name(App_desc, static_cast<std::int64_t>(app));
-}
+std::string_view app_name(App app) noexcept { return action::enum_name(App_desc, static_cast<std::int64_t>(app)); }
 
 std::optional<App> app_from_name(std::string_view name) noexcept {
   if (auto v = action::enum_value(App_desc, name)) return static_cast<App>(*v);

@@ -177,7 +177,7 @@ constexpr FieldDesc field(std::string_view name, std::size_t offset, Need need) 
 }  // namespace keywren::action::describe
 
 // KEYWREN_FIELD(Record, member, Default|Required): the field's name is the member's name.
-#define KEYWREN_FIELD(R, m, need)                                                           \
+#define KEYWREN_FIELD(R, m, need)                                                  \
   ::keywren::action::describe::field<R, decltype(R::m), &R::m>(#m, offsetof(R, m), \
                                                                ::keywren::action::describe::Need::need)
 
@@ -223,12 +223,8 @@ constexpr std::array<VariantDesc, std::variant_size_v<V>> variants(
 
 template <class V>
 constexpr UnionDesc union_desc(std::string_view name, std::span<const VariantDesc> vs) {
-  return UnionDesc{name,
-                   vs,
-                   &UnionFns<V>::active,
-                   &UnionFns<V>::emplace,
-                   &UnionFns<V>::payload,
-                   &UnionFns<V>::payload_mut};
+  return UnionDesc{
+      name, vs, &UnionFns<V>::active, &UnionFns<V>::emplace, &UnionFns<V>::payload, &UnionFns<V>::payload_mut};
 }
 
 }  // namespace keywren::action::describe
@@ -241,19 +237,19 @@ constexpr UnionDesc union_desc(std::string_view name, std::span<const VariantDes
 // A file that uses KEYWREN_FIELD on records holding std::optional or std::variant members
 // adds `#pragma GCC diagnostic ignored "-Winvalid-offsetof"` (the records are trivially
 // copyable and have no virtual bases, so offsetof is well defined on this compiler).
-#define KEYWREN_DESCRIBE_RECORD(T, dotted, ...)                           \
-  namespace {                                                             \
-  constexpr ::keywren::action::FieldDesc k##T##Fields[] = {__VA_ARGS__};  \
+#define KEYWREN_DESCRIBE_RECORD(T, dotted, ...)                               \
+  namespace {                                                                 \
+  constexpr ::keywren::action::FieldDesc k##T##Fields[] = {__VA_ARGS__};      \
   constexpr ::keywren::action::RecordDesc k##T##Record{dotted, k##T##Fields}; \
-  }                                                                       \
-  template <>                                                             \
+  }                                                                           \
+  template <>                                                                 \
   inline constexpr const ::keywren::action::RecordDesc* record_desc_for<T> = &k##T##Record;
 
-#define KEYWREN_DESCRIBE_EMPTY_RECORD(T, dotted)                 \
-  namespace {                                                    \
+#define KEYWREN_DESCRIBE_EMPTY_RECORD(T, dotted)                    \
+  namespace {                                                       \
   constexpr ::keywren::action::RecordDesc k##T##Record{dotted, {}}; \
-  }                                                              \
-  template <>                                                    \
+  }                                                                 \
+  template <>                                                       \
   inline constexpr const ::keywren::action::RecordDesc* record_desc_for<T> = &k##T##Record;
 
 #define KEYWREN_DESCRIBE_UNION(T, dotted, ...)                                             \

@@ -32,16 +32,19 @@ std::int64_t load_integer(std::uint8_t bits, bool is_signed, const void* p) noex
     case 32:
       if (is_signed) return load<std::int32_t>(p);
       return load<std::uint32_t>(p);
-    default: return load<std::int64_t>(p);
+    default:
+      return load<std::int64_t>(p);
   }
 }
 
 void store_integer(std::uint8_t bits, void* p, std::int64_t v) noexcept {
   switch (bits) {
+    // clang-format off
     case 8: store(p, static_cast<std::uint8_t>(v)); break;
     case 16: store(p, static_cast<std::uint16_t>(v)); break;
     case 32: store(p, static_cast<std::uint32_t>(v)); break;
     default: store(p, v); break;
+      // clang-format on
   }
 }
 
@@ -119,16 +122,19 @@ namespace {
 template <bool kBits>
 bool same_values(const TypeDesc& t, const void* a, const void* b) noexcept {
   switch (t.kind) {
+    // clang-format off
     case Kind::Bool: return read_bool(t, a) == read_bool(t, b);
     case Kind::Int: return read_int(t, a) == read_int(t, b);
     case Kind::Enum: return read_enum(t, a) == read_enum(t, b);
+    // clang-format on
     case Kind::Float:
       if constexpr (kBits) {
         return std::bit_cast<std::uint32_t>(read_float(t, a)) == std::bit_cast<std::uint32_t>(read_float(t, b));
       } else {
         return read_float(t, a) == read_float(t, b);
       }
-    case Kind::Text: return read_text(t, a) == read_text(t, b);
+    case Kind::Text:
+      return read_text(t, a) == read_text(t, b);
     case Kind::Optional: {
       const void* x = t.optional->get(a);
       const void* y = t.optional->get(b);

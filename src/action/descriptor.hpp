@@ -83,12 +83,12 @@ struct RecordDesc;
 struct UnionDesc;
 
 struct FieldDesc {
-  std::string_view name;       // the configuration key, exactly
+  std::string_view name;  // the configuration key, exactly
   const TypeDesc* type;
-  std::size_t offset;          // from the start of the record
-  bool required;               // no default: must be written
-  bool nullable;               // the type is an Optional: `null` makes it absent
-  const void* default_value;   // the declared default (inside the record's default value); null when required
+  std::size_t offset;         // from the start of the record
+  bool required;              // no default: must be written
+  bool nullable;              // the type is an Optional: `null` makes it absent
+  const void* default_value;  // the declared default (inside the record's default value); null when required
   void* (*at)(void* record) noexcept;
   const void* (*at_const)(const void* record) noexcept;
 };
@@ -115,8 +115,8 @@ struct UnionDesc {
 struct OptionalOps {
   bool (*has)(const void* p) noexcept;
   const void* (*get)(const void* p) noexcept;  // null when absent
-  void* (*emplace)(void* p) noexcept;           // present, default inner value; returns it
-  void (*reset)(void* p) noexcept;              // absent
+  void* (*emplace)(void* p) noexcept;          // present, default inner value; returns it
+  void (*reset)(void* p) noexcept;             // absent
 };
 
 struct ListView {
@@ -131,18 +131,18 @@ struct ListOps {
 
 struct TypeDesc {
   Kind kind;
-  std::uint8_t bits;         // Int, Float, Enum: width of the stored value
-  bool is_signed;            // Int, Enum
-  bool nul_terminated;       // Text: ZText (always copied, zero byte after) vs std::string_view
-  std::uint32_t size;        // sizeof the C++ object
-  std::uint32_t align;       // alignof the C++ object
-  std::string_view name;     // records, unions: the dotted type name; else the kind ("enum": see enum_desc->name)
-  const EnumDesc* enum_desc;     // Enum
-  const RecordDesc* record;      // Record
-  const UnionDesc* union_desc;   // Union
-  const TypeDesc* inner;         // List element, Optional inner
-  const OptionalOps* optional;   // Optional
-  const ListOps* list;           // List
+  std::uint8_t bits;            // Int, Float, Enum: width of the stored value
+  bool is_signed;               // Int, Enum
+  bool nul_terminated;          // Text: ZText (always copied, zero byte after) vs std::string_view
+  std::uint32_t size;           // sizeof the C++ object
+  std::uint32_t align;          // alignof the C++ object
+  std::string_view name;        // records, unions: the dotted type name; else the kind ("enum": see enum_desc->name)
+  const EnumDesc* enum_desc;    // Enum
+  const RecordDesc* record;     // Record
+  const UnionDesc* union_desc;  // Union
+  const TypeDesc* inner;        // List element, Optional inner
+  const OptionalOps* optional;  // Optional
+  const ListOps* list;          // List
   void (*construct)(void* mem) noexcept;  // default value in place
 };
 
@@ -179,9 +179,7 @@ bool write_enum(const TypeDesc& t, void* p, std::int64_t v) noexcept;
 
 // n default elements of the list's element type, from the arena.
 Result<void*> alloc_list(const TypeDesc& list_type, base::Arena& arena, std::size_t n) noexcept;
-inline void set_list(const TypeDesc& t, void* p, const void* data, std::size_t n) noexcept {
-  t.list->set(p, data, n);
-}
+inline void set_list(const TypeDesc& t, void* p, const void* data, std::size_t n) noexcept { t.list->set(p, data, n); }
 inline ListView get_list(const TypeDesc& t, const void* p) noexcept { return t.list->get(p); }
 
 // Deep equality by the descriptor: numbers by value (-0.0 equals 0.0, a NaN equals nothing),

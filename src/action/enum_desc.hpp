@@ -14,7 +14,7 @@ struct EnumValue {
 };
 
 struct EnumDesc {
-  std::string_view name;             // the enum's type name, as the schema text shows it
+  std::string_view name;              // the enum's type name, as the schema text shows it
   std::span<const EnumValue> values;  // declaration order
   std::uint8_t bits;                  // width of the integer that holds it (8, 16, 32)
   bool is_signed;
@@ -43,13 +43,13 @@ constexpr std::string_view enum_name(const EnumDesc& d, std::int64_t value) noex
 // `menu::Item` declared from the X-list `items` (rows `X(name, titles...)`); values are
 // positions, held in 8 bits. `prefix` is the type name's start, e.g. "protools.menus.menubar.".
 #define KEYWREN_ITEM_ENUM_OPTION(name, ...) {#name, static_cast<std::int64_t>(Item::name)},
-#define KEYWREN_DEFINE_ITEM_ENUM(prefix, menu, items)                                                   \
-  namespace menu {                                                                                      \
-  namespace {                                                                                           \
-  constexpr ::keywren::action::EnumValue kValues[] = {items(KEYWREN_ITEM_ENUM_OPTION)};                 \
-  }                                                                                                     \
-  constinit const ::keywren::action::EnumDesc Item_desc{prefix #menu ".Item", kValues, 8, false};      \
-  std::string_view tag_name(Item item) noexcept {                                                       \
-    return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));                    \
-  }                                                                                                     \
+#define KEYWREN_DEFINE_ITEM_ENUM(prefix, menu, items)                                             \
+  namespace menu {                                                                                \
+  namespace {                                                                                     \
+  constexpr ::keywren::action::EnumValue kValues[] = {items(KEYWREN_ITEM_ENUM_OPTION)};           \
+  }                                                                                               \
+  constinit const ::keywren::action::EnumDesc Item_desc{prefix #menu ".Item", kValues, 8, false}; \
+  std::string_view tag_name(Item item) noexcept {                                                 \
+    return ::keywren::action::enum_name(Item_desc, static_cast<std::int64_t>(item));              \
+  }                                                                                               \
   }

@@ -4,8 +4,7 @@ namespace keywren::action {
 
 std::optional<std::int64_t> enum_integer_from_text(std::string_view text, std::uint8_t bits, bool is_signed,
                                                    bool single_underscores) noexcept {
-  if (text.empty() || text == "-0" || text.find_first_of(".eE") != std::string_view::npos)
-    return std::nullopt;
+  if (text.empty() || text == "-0" || text.find_first_of(".eE") != std::string_view::npos) return std::nullopt;
   if (bits == 0 || bits > 32) return std::nullopt;
   bool negative = false;
   if (text.front() == '+' || text.front() == '-') {
@@ -15,8 +14,7 @@ std::optional<std::int64_t> enum_integer_from_text(std::string_view text, std::u
   if (text.empty() || text.front() == '_' || text.back() == '_') return std::nullopt;
 
   // Magnitude limit of the width; a 32-bit width keeps every sum well inside int64.
-  const std::int64_t max_positive =
-      is_signed ? (std::int64_t{1} << (bits - 1)) - 1 : (std::int64_t{1} << bits) - 1;
+  const std::int64_t max_positive = is_signed ? (std::int64_t{1} << (bits - 1)) - 1 : (std::int64_t{1} << bits) - 1;
   const std::int64_t max_negative = is_signed ? (std::int64_t{1} << (bits - 1)) : 0;
   const std::int64_t limit = negative ? max_negative : max_positive;
 

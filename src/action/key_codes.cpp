@@ -33,7 +33,7 @@ constexpr auto kByLength = [] {
   std::array<EnumValue, kKeyCount> sorted{};
   std::copy(std::begin(kKeys), std::end(kKeys), sorted.begin());
   std::sort(sorted.begin(), sorted.end(),
-                   [](const EnumValue& a, const EnumValue& b) { return a.name.size() < b.name.size(); });
+            [](const EnumValue& a, const EnumValue& b) { return a.name.size() < b.name.size(); });
   return sorted;
 }();
 constexpr auto kLengthStart = [] {
@@ -90,6 +90,7 @@ Result<Code> key_from_text(std::string_view text) noexcept {
 
 std::string_view key_display_text(Code code) noexcept {
   switch (code) {
+    // clang-format off
     case Code::return_key: return "\xE2\x8F\x8E";      // ⏎
     case Code::tab: return "\xE2\x87\xA5";             // ⇥
     case Code::space: return "space";
@@ -101,6 +102,7 @@ std::string_view key_display_text(Code code) noexcept {
     case Code::down: return "\xE2\x86\x93";            // ↓
     case Code::up: return "\xE2\x86\x91";              // ↑
     default: return key_name(code);
+      // clang-format on
   }
 }
 

@@ -21,6 +21,7 @@
 namespace keywren::protools::menus::menubar {
 
 // Items of the "File" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_FILE_ITEMS(X) \
   X(New, "File", "New...") \
   X(OpenSession, "File", "Open", "Session...") \
@@ -52,6 +53,7 @@ namespace keywren::protools::menus::menubar {
   X(ScoreSetup, "File", "Score Setup...") \
   X(PrintScore, "File", "Print Score...") \
   X(SignIn, "File", "Sign In")
+// clang-format on
 namespace File {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_FILE_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_FILE_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -60,6 +62,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace File
 
 // Items of the "Edit" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_EDIT_ITEMS(X) \
   X(CanTUndo, "Edit", "Can't Undo") \
   X(CanTRedo, "Edit", "Can't Redo") \
@@ -159,6 +162,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(FadesDelete, "Edit", "Fades", "Delete") \
   X(FadesFadeToStart, "Edit", "Fades", "Fade to Start") \
   X(FadesFadeToEnd, "Edit", "Fades", "Fade to End")
+// clang-format on
 namespace Edit {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_EDIT_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_EDIT_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -167,6 +171,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Edit
 
 // Items of the "View" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_VIEW_ITEMS(X) \
   X(MixWindowViewsMicPreamps, "View", "Mix Window Views", "Mic Preamps") \
   X(MixWindowViewsInstruments, "View", "Mix Window Views", "Instruments") \
@@ -284,6 +289,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(MainCounterTimecode, "View", "Main Counter", "Timecode") \
   X(MainCounterFeetFrames, "View", "Main Counter", "Feet+Frames") \
   X(MainCounterSamples, "View", "Main Counter", "Samples")
+// clang-format on
 namespace View {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_VIEW_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_VIEW_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -292,6 +298,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace View
 
 // Items of the "Track" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_TRACK_ITEMS(X) \
   X(New, "Track", "New...") \
   X(Group, "Track", "Group...") \
@@ -365,6 +372,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(ShowTargetPlaylist, "Track", "Show Target Playlist") \
   X(ToggleRecentPlaylist, "Track", "Toggle Recent Playlist") \
   X(CreateClickTrack, "Track", "Create Click Track")
+// clang-format on
 namespace Track {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_TRACK_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_TRACK_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -373,6 +381,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Track
 
 // Items of the "Clip" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_CLIP_ITEMS(X) \
   X(EditLockUnlock, "Clip", "Edit Lock/Unlock") \
   X(TimeLockUnlock, "Clip", "Time Lock/Unlock") \
@@ -404,6 +413,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(ConformToTempo, "Clip", "Conform to Tempo") \
   X(RemoveWarp, "Clip", "Remove Warp") \
   X(RemovePitchShift, "Clip", "Remove Pitch Shift")
+// clang-format on
 namespace Clip {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_CLIP_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_CLIP_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -412,6 +422,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Clip
 
 // Items of the "Event" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_EVENT_ITEMS(X) \
   X(TimeOperationsTimeOperationsWindow, "Event", "Time Operations", "Time Operations Window") \
   X(TimeOperationsChangeMeter, "Event", "Time Operations", "Change Meter...") \
@@ -445,6 +456,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(RenumberBars, "Event", "Renumber Bars...") \
   X(AllMIDINotesOff, "Event", "All MIDI Notes Off") \
   X(RetrospectiveRecord, "Event", "Retrospective Record")
+// clang-format on
 namespace Event {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_EVENT_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_EVENT_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -453,6 +465,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Event
 
 // Items of the "Options" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_OPTIONS_ITEMS(X) \
   X(DestructiveRecord, "Options", "Destructive Record") \
   X(LoopRecord, "Options", "Loop Record") \
@@ -495,6 +508,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(MIDILiveMode, "Options", "MIDI Live Mode") \
   X(ActivateHEAT, "Options", "Activate HEAT") \
   X(LowLatencyMonitoring, "Options", "Low Latency Monitoring")
+// clang-format on
 namespace Options {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_OPTIONS_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_OPTIONS_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -503,6 +517,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Options
 
 // Items of the "Setup" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_SETUP_ITEMS(X) \
   X(Hardware, "Setup", "Hardware...") \
   X(PlaybackEngine, "Setup", "Playback Engine...") \
@@ -524,6 +539,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(ClickCountoff, "Setup", "Click/Countoff...") \
   X(KeyboardShortcuts, "Setup", "Keyboard Shortcuts...") \
   X(Preferences, "Setup", "Preferences...")
+// clang-format on
 namespace Setup {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_SETUP_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_SETUP_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -532,6 +548,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Setup
 
 // Items of the "Window" menu, in menu order; the value is the position.
+// clang-format off
 #define KEYWREN_MENUBAR_WINDOW_ITEMS(X) \
   X(ConfigurationsWindowConfigurationList, "Window", "Configurations", "Window Configuration List") \
   X(ConfigurationsNewConfiguration, "Window", "Configurations", "New Configuration...") \
@@ -586,6 +603,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(CollaborationMessages, "Window", "Collaboration", "Messages") \
   X(DiskUsage, "Window", "Disk Usage") \
   X(SystemUsage, "Window", "System Usage")
+// clang-format on
 namespace Window {
 enum class Item : std::uint8_t { KEYWREN_MENUBAR_WINDOW_ITEMS(KEYWREN_MENUBAR_ENUMERATOR) };
 inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_WINDOW_ITEMS(KEYWREN_MENUBAR_PLUS_ONE);
@@ -594,15 +612,15 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace Window
 
 // The nine menus in the tag order of the menu_bar union, each with its list.
-#define KEYWREN_MENUBAR_MENUS(M) \
-  M(File, KEYWREN_MENUBAR_FILE_ITEMS) \
-  M(Edit, KEYWREN_MENUBAR_EDIT_ITEMS) \
-  M(View, KEYWREN_MENUBAR_VIEW_ITEMS) \
-  M(Track, KEYWREN_MENUBAR_TRACK_ITEMS) \
-  M(Clip, KEYWREN_MENUBAR_CLIP_ITEMS) \
-  M(Event, KEYWREN_MENUBAR_EVENT_ITEMS) \
+#define KEYWREN_MENUBAR_MENUS(M)            \
+  M(File, KEYWREN_MENUBAR_FILE_ITEMS)       \
+  M(Edit, KEYWREN_MENUBAR_EDIT_ITEMS)       \
+  M(View, KEYWREN_MENUBAR_VIEW_ITEMS)       \
+  M(Track, KEYWREN_MENUBAR_TRACK_ITEMS)     \
+  M(Clip, KEYWREN_MENUBAR_CLIP_ITEMS)       \
+  M(Event, KEYWREN_MENUBAR_EVENT_ITEMS)     \
   M(Options, KEYWREN_MENUBAR_OPTIONS_ITEMS) \
-  M(Setup, KEYWREN_MENUBAR_SETUP_ITEMS) \
+  M(Setup, KEYWREN_MENUBAR_SETUP_ITEMS)     \
   M(Window, KEYWREN_MENUBAR_WINDOW_ITEMS)
 
 #define KEYWREN_MENUBAR_COUNT_MENU(menu, items) +menu::kItemCount
@@ -611,9 +629,9 @@ inline constexpr std::size_t kItemCount = 0 KEYWREN_MENUBAR_MENUS(KEYWREN_MENUBA
 #undef KEYWREN_MENUBAR_COUNT_MENU
 
 // The menu bar as the DAW shows it.
-static_assert(File::kItemCount == 30 && Edit::kItemCount == 98 && View::kItemCount == 116 &&
-              Track::kItemCount == 72 && Clip::kItemCount == 30 && Event::kItemCount == 32 &&
-              Options::kItemCount == 41 && Setup::kItemCount == 20 && Window::kItemCount == 53);
+static_assert(File::kItemCount == 30 && Edit::kItemCount == 98 && View::kItemCount == 116 && Track::kItemCount == 72 &&
+              Clip::kItemCount == 30 && Event::kItemCount == 32 && Options::kItemCount == 41 &&
+              Setup::kItemCount == 20 && Window::kItemCount == 53);
 static_assert(kItemCount == 492);
 
 }  // namespace keywren::protools::menus::menubar

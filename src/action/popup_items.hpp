@@ -17,6 +17,7 @@
 namespace keywren::protools::menus::menus {
 
 // Entries of the TrackList popup of the edit window; the value is the position.
+// clang-format off
 #define KEYWREN_POPUP_TRACKLIST_ITEMS(X) \
   X(ShowAllTracks) \
   X(ShowOnlySelectedTracks) \
@@ -50,6 +51,7 @@ namespace keywren::protools::menus::menus {
   X(SortByEditGroup) \
   X(SortByMixGroup) \
   X(SortByVoice)
+// clang-format on
 namespace TrackList {
 enum class Item : std::uint8_t { KEYWREN_POPUP_TRACKLIST_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -57,6 +59,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace TrackList
 
 // Entries of the GroupList popup of the edit window; the value is the position.
+// clang-format off
 #define KEYWREN_POPUP_GROUPLIST_ITEMS(X) \
   X(NewGroup) \
   X(SuspendAllGroups) \
@@ -66,6 +69,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(DisplayEditGroups) \
   X(DisplayMixGroups) \
   X(DisplayAllGroups)
+// clang-format on
 namespace GroupList {
 enum class Item : std::uint8_t { KEYWREN_POPUP_GROUPLIST_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -73,6 +77,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace GroupList
 
 // Entries of the ClipList popup of the edit window; the value is the position.
+// clang-format off
 #define KEYWREN_POPUP_CLIPLIST_ITEMS(X) \
   X(SelectParentInSessionBrowser, "Select Parent in Session Browser") \
   X(Clear, "Clear...") \
@@ -122,6 +127,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(SortBySceneAndTake, "Sort by", "By Scene and Take") \
   X(SortAscending, "Sort by", "Ascending") \
   X(SortDescending, "Sort by", "Descending")
+// clang-format on
 namespace ClipList {
 enum class Item : std::uint8_t { KEYWREN_POPUP_CLIPLIST_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -129,6 +135,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace ClipList
 
 // Entries of the ClipFilter popup of the edit window; the value is the position.
+// clang-format off
 #define KEYWREN_POPUP_CLIPFILTER_ITEMS(X) \
   X(Audio, "Audio") \
   X(Midi, "MIDI") \
@@ -138,6 +145,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(Subclips, "Subclips") \
   X(AutoCreated, "Auto-Created") \
   X(IncludeSubsequentlyAddedClips, "Include subsequently added clips")
+// clang-format on
 namespace ClipFilter {
 enum class Item : std::uint8_t { KEYWREN_POPUP_CLIPFILTER_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -145,6 +153,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace ClipFilter
 
 // Entries of the TrackName popup of the edit window; the value is the position.
+// clang-format off
 #define KEYWREN_POPUP_TRACKNAME_ITEMS(X) \
   X(Hide) \
   X(HideAndMakeInactive) \
@@ -166,6 +175,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(KeepTrackTranscribed) \
   X(ShowTranscriptionLane) \
   X(GlobalRendererManagement)
+// clang-format on
 namespace TrackName {
 enum class Item : std::uint8_t { KEYWREN_POPUP_TRACKNAME_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;
@@ -173,6 +183,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
 }  // namespace TrackName
 
 // Entries of the NudgeValue popup of the edit window; the value is the position.
+// clang-format off
 #define KEYWREN_POPUP_NUDGEVALUE_ITEMS(X) \
   X(OneSecond, "1 second") \
   X(SixFrames, "6 frames") \
@@ -187,6 +198,7 @@ std::string_view tag_name(Item item) noexcept;  // declared name; empty outside 
   X(FormatSamples, "Samples") \
   X(FormatClipsMarkers, "Clips/Markers") \
   X(FollowMainTimeScale, "Follow Main Time Scale")
+// clang-format on
 namespace NudgeValue {
 enum class Item : std::uint8_t { KEYWREN_POPUP_NUDGEVALUE_ITEMS(KEYWREN_ENUMERATOR) };
 extern const ::keywren::action::EnumDesc Item_desc;

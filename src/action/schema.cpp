@@ -38,11 +38,13 @@ void schema_node(json::Writer& w, const TypeDesc& type) {
       schema_node(w, *type.inner);
       w.end_object();
       return;
+    // clang-format off
     case Kind::Optional: schema_node(w, *type.inner); return;
     case Kind::Int: w.begin_object().member("kind", "int").end_object(); return;
     case Kind::Float: w.begin_object().member("kind", "float").end_object(); return;
     case Kind::Bool: w.begin_object().member("kind", "bool").end_object(); return;
     case Kind::Text: w.begin_object().member("kind", "string").end_object(); return;
+      // clang-format on
   }
 }
 

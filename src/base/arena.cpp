@@ -20,7 +20,7 @@
 namespace keywren::base {
 
 struct Arena::Chunk {
-  std::size_t total;             // bytes mapped, header included
+  std::size_t total;              // bytes mapped, header included
   std::atomic<std::size_t> used;  // offset of the first free byte from the chunk start
   Chunk* next_all;
 
@@ -138,7 +138,8 @@ bool cache_put(void* p, std::size_t total) noexcept {
       smallest_v = s;
     }
   }
-  if (smallest && smallest->compare_exchange_strong(smallest_v, v, std::memory_order_acq_rel, std::memory_order_relaxed)) {
+  if (smallest &&
+      smallest->compare_exchange_strong(smallest_v, v, std::memory_order_acq_rel, std::memory_order_relaxed)) {
     const std::size_t old_total = slot_total(smallest_v);
     g_cached.fetch_sub(old_total, std::memory_order_relaxed);
     unpoison(slot_chunk(smallest_v), old_total);  // the addresses may be mapped again
@@ -162,7 +163,8 @@ void* cache_take(std::size_t least, std::size_t want, std::size_t most, std::siz
       if (v == 0) continue;
       const std::size_t t = slot_total(v);
       if (t < least || t > most) continue;
-      const bool better = !best || (t >= want ? best_total < want || t < best_total : best_total < want && t > best_total);
+      const bool better =
+          !best || (t >= want ? best_total < want || t < best_total : best_total < want && t > best_total);
       if (better) {
         best = &slot;
         best_v = v;
@@ -202,8 +204,7 @@ void release_cached_chunks() noexcept {
 }
 
 Arena::Arena(std::size_t chunk_bytes, std::size_t limit) noexcept
-    : chunk_bytes_(chunk_bytes < page_size() ? page_size() : round_up(chunk_bytes, page_size())),
-      limit_(limit) {}
+    : chunk_bytes_(chunk_bytes < page_size() ? page_size() : round_up(chunk_bytes, page_size())), limit_(limit) {}
 
 Arena::~Arena() {
   Chunk* c = all_.load(std::memory_order_acquire);

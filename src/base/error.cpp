@@ -28,10 +28,13 @@ Error error_from_name(std::string_view name) noexcept {
 
 Error error_from_errno(int err) noexcept {
   switch (err) {
+    // clang-format off
     case 0: return Error::None;
     case ENOENT: return Error::FileNotFound;
     case EEXIST: return Error::PathAlreadyExists;
+    // clang-format on
     case EACCES:
+    // clang-format off
     case EPERM: return Error::AccessDenied;
     case ENOTDIR: return Error::NotDir;
     case EISDIR: return Error::IsDir;
@@ -41,6 +44,7 @@ Error error_from_errno(int err) noexcept {
     case EFBIG: return Error::FileTooBig;
     case EAGAIN: return Error::SystemResources;
     default: return Error::Unexpected;
+      // clang-format on
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace keywren {
 
-enum class [[nodiscard]] Error : std::uint16_t {
-  None = 0,
+enum class [[nodiscard]] Error : std::uint16_t{
+    None = 0,
 #define KEYWREN_ERROR(name) name,
 #include "base/error_names.def"
 #undef KEYWREN_ERROR

@@ -122,6 +122,7 @@ constexpr ZText kMatchboxMenuPath[] = {"Reconform", "Jump DAW between Old / New"
 // ---------------------------------------------------------------- the list
 
 constexpr std::array<Hotkey, kDefaultHotkeyCount> kDefaultHotkeys = {{
+    // clang-format off
     {.name = "Debug info about current window", .key = K::w, .modifiers = mods(kCmdShiftOpt),
      .command = macos(MacosCommand::print_current_window)},
     {.name = "Import Config File", .key = K::i, .modifiers = mods(kHypr), .command = Action{Config::Reload}},
@@ -279,6 +280,7 @@ constexpr std::array<Hotkey, kDefaultHotkeyCount> kDefaultHotkeys = {{
      .command = macos(MacosCommand::show_hotkeys)},
     {.name = "Show UCS", .key = K::u, .modifiers = mods(kHypr),
      .command = Action{Ucs{.add_underscore = true, .minimal = true}}},
+    // clang-format on
 }};
 
 // The counts the list is known by; a slip in the table above shows here at compile time.
@@ -297,8 +299,7 @@ constexpr bool check_counts() {
       steps += h.multitap->items.size();
     }
   }
-  return modifiers == 73 && apps_ == 59 && midi == 11 && window == 2 && multitap == 11 && steps == 32 &&
-         command == 71;
+  return modifiers == 73 && apps_ == 59 && midi == 11 && window == 2 && multitap == 11 && steps == 32 && command == 71;
 }
 static_assert(check_counts());
 

@@ -22,6 +22,7 @@ const action::EnumDesc MidiMessage_desc{"MidiMessage", kMidiMessages, 8, false};
 ModifierFlags modifier_flags(std::span<const Modifier> modifiers) noexcept {
   ModifierFlags f;
   for (Modifier m : modifiers) {
+    // clang-format off
     switch (m) {
       case Modifier::cmd:
       case Modifier::command: f.command = true; break;
@@ -33,6 +34,7 @@ ModifierFlags modifier_flags(std::span<const Modifier> modifiers) noexcept {
       case Modifier::hyper:
       case Modifier::hypr: f = {true, true, true, true}; break;
     }
+    // clang-format on
   }
   return f;
 }
@@ -53,6 +55,7 @@ using ::keywren::config::MidiTrigger;
 using ::keywren::config::Multitap;
 using ::keywren::event_tap::multitap::TapItem;
 
+// clang-format off
 KEYWREN_DESCRIBE_RECORD(TapItem, "event_tap.multitap.TapItem",
                         KEYWREN_FIELD(TapItem, name, Required),  // required, yet null is accepted
                         KEYWREN_FIELD(TapItem, parent_menu, Default),
@@ -77,6 +80,7 @@ KEYWREN_DESCRIBE_RECORD(Hotkey, "Hotkey",
                         KEYWREN_FIELD(Hotkey, multitap, Default),
                         KEYWREN_FIELD(Hotkey, window, Default),
                         KEYWREN_FIELD(Hotkey, command, Default))
+// clang-format on
 
 }  // namespace keywren::action::describe
 

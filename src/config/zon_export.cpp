@@ -30,13 +30,16 @@ class ZonExport {
 
   Error value(const TypeDesc& t, const void* p) noexcept {
     switch (t.kind) {
-      case Kind::Bool: return put(action::read_bool(t, p) ? "true" : "false");
+      case Kind::Bool:
+        return put(action::read_bool(t, p) ? "true" : "false");
       case Kind::Int: {
         char buf[json::kNumberBufferSize];
         return put(json::integer_text(action::read_int(t, p), buf));
       }
+      // clang-format off
       case Kind::Float: return float_value(action::read_float(t, p));
       case Kind::Text: return string(action::read_text(t, p));
+      // clang-format on
       case Kind::Enum: {
         const std::int64_t v = action::read_enum(t, p);
         const std::string_view name = action::enum_name(*t.enum_desc, v);
@@ -165,12 +168,14 @@ class ZonExport {
       char x[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
       std::string_view esc{x, 4};
       switch (c) {
+        // clang-format off
         case '\t': esc = "\\t"; break;
         case '\n': esc = "\\n"; break;
         case '\r': esc = "\\r"; break;
         case '"': esc = "\\\""; break;
         case '\\': esc = "\\\\"; break;
         default: break;
+          // clang-format on
       }
       if (Error e = put(esc); e != Error::None) return e;
     }

@@ -29,8 +29,7 @@ constinit const std::array<std::span<const MenuBarRow>, kMenuBarMenuCount> menu_
 #undef KEYWREN_TABLE_OF
 
 std::optional<MenuBarTitlePath> menu_bar_title_path(std::size_t menu, std::size_t item) noexcept {
-  if (menu >= menu_bar_title_paths.size() || item >= menu_bar_title_paths[menu].size())
-    return std::nullopt;
+  if (menu >= menu_bar_title_paths.size() || item >= menu_bar_title_paths[menu].size()) return std::nullopt;
   return path_of(menu_bar_title_paths[menu][item]);
 }
 

@@ -87,6 +87,7 @@ std::optional<std::string> unescape(std::string_view s) {
     }
     if (++i >= s.size()) return std::nullopt;
     switch (s[i]) {
+      // clang-format off
       case '"': out += '"'; break;
       case '\\': out += '\\'; break;
       case '/': out += '/'; break;
@@ -95,6 +96,7 @@ std::optional<std::string> unescape(std::string_view s) {
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
       case 't': out += '\t'; break;
+      // clang-format on
       case 'u': {
         auto hi = hex4(s, i + 1);
         if (!hi) return std::nullopt;
@@ -113,7 +115,8 @@ std::optional<std::string> unescape(std::string_view s) {
         out.append(buf, base::encode_utf8(cp, buf));
         break;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
   return out;

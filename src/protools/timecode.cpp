@@ -32,7 +32,8 @@ Result<Timecode> Timecode::from_str(std::string_view text, std::optional<std::in
   std::size_t pos = 0;
   for (int part_no = 0; part_no < 4; ++part_no) {
     const std::size_t colon = text.find(':', pos);
-    const std::string_view part = text.substr(pos, colon == std::string_view::npos ? std::string_view::npos : colon - pos);
+    const std::string_view part =
+        text.substr(pos, colon == std::string_view::npos ? std::string_view::npos : colon - pos);
     if (part_no < 3) {
       auto v = parse_field(part);
       if (!v) return fail(v.error());
@@ -64,10 +65,9 @@ Result<std::string_view> Timecode::to_str(Timecode tc, base::Arena& arena) noexc
               ? std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02llu", static_cast<long long>(tc.hours),
                               static_cast<long long>(tc.minutes), static_cast<long long>(tc.seconds),
                               static_cast<unsigned long long>(whole))
-              : std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02llu.%02llu",
-                              static_cast<long long>(tc.hours), static_cast<long long>(tc.minutes),
-                              static_cast<long long>(tc.seconds), static_cast<unsigned long long>(whole),
-                              static_cast<unsigned long long>(hundredths));
+              : std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02llu.%02llu", static_cast<long long>(tc.hours),
+                              static_cast<long long>(tc.minutes), static_cast<long long>(tc.seconds),
+                              static_cast<unsigned long long>(whole), static_cast<unsigned long long>(hundredths));
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) return fail(Error::OutOfMemory);
   auto copy = arena.dup(std::string_view(text, static_cast<std::size_t>(n)));
   if (!copy) return fail(Error::OutOfMemory);
@@ -77,26 +77,35 @@ Result<std::string_view> Timecode::to_str(Timecode tc, base::Arena& arena) noexc
 std::int64_t rate_fps(ptsl::STCRate rate) noexcept {
   using ptsl::STCRate;
   switch (rate) {
-    case STCRate::Unknown: return 0;
+    case STCRate::Unknown:
+      return 0;
     case STCRate::Fps23976:
+    // clang-format off
     case STCRate::Fps24: return 24;
     case STCRate::Fps25: return 25;
+    // clang-format on
     case STCRate::Fps2997:
     case STCRate::Fps2997Drop:
     case STCRate::Fps30:
-    case STCRate::Fps30Drop: return 30;
+    case STCRate::Fps30Drop:
+      return 30;
     case STCRate::Fps47952:
+    // clang-format off
     case STCRate::Fps48: return 48;
     case STCRate::Fps50: return 50;
+    // clang-format on
     case STCRate::Fps5994:
     case STCRate::Fps5994Drop:
     case STCRate::Fps60:
+    // clang-format off
     case STCRate::Fps60Drop: return 60;
     case STCRate::Fps100: return 100;
+    // clang-format on
     case STCRate::Fps11988:
     case STCRate::Fps11988Drop:
     case STCRate::Fps120:
-    case STCRate::Fps120Drop: return 120;
+    case STCRate::Fps120Drop:
+      return 120;
   }
   return 0;
 }

@@ -3,10 +3,10 @@
 namespace keywren::ptsl {
 
 #define KEYWREN_PTSL_VALUE(F, tag) ::keywren::action::EnumValue{#F "_" #tag, static_cast<std::int64_t>(F::tag)},
-#define KEYWREN_PTSL_DEFINE_FAMILY(F, LIST)                                                   \
-  namespace {                                                                                 \
-  constexpr ::keywren::action::EnumValue F##_values[] = {LIST(KEYWREN_PTSL_VALUE, F)};        \
-  }                                                                                           \
+#define KEYWREN_PTSL_DEFINE_FAMILY(F, LIST)                                            \
+  namespace {                                                                          \
+  constexpr ::keywren::action::EnumValue F##_values[] = {LIST(KEYWREN_PTSL_VALUE, F)}; \
+  }                                                                                    \
   constinit const ::keywren::action::EnumDesc F##_desc{#F, F##_values, 8, false, true};
 KEYWREN_PTSL_FAMILIES(KEYWREN_PTSL_DEFINE_FAMILY)
 #undef KEYWREN_PTSL_DEFINE_FAMILY

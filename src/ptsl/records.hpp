@@ -238,12 +238,14 @@ struct MemoryLocation {
 template <class R>
 const action::TypeDesc& record_type() noexcept;
 
+// clang-format off
 #define KEYWREN_PTSL_RECORDS(X)                                                                  \
   X(TimelineSelection) X(FadesFromPresetReply) X(SessionTimecodeRate) X(EditModeSetting)         \
   X(EditToolSetting) X(SessionPath) X(SessionPathReply) X(TrackHeightReply) X(GeneralProperties) X(MemoryLocationReply)             \
   X(SetTimelineSelection) X(GetTimelineSelection) X(SetEditTool) X(SetEditMode) X(SetTrackState) \
   X(AutomationData) X(FadesFromPreset) X(SaveSessionAs) X(PasteSpecial) X(GoToMemoryLocation)    \
   X(SetTrackHeight) X(MemoryLocation)
+// clang-format on
 #define KEYWREN_PTSL_DECLARE_RECORD_TYPE(R) \
   template <>                               \
   const action::TypeDesc& record_type<R>() noexcept;

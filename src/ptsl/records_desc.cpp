@@ -38,8 +38,7 @@ KEYWREN_DESCRIBE_RECORD(TrackHeightReply, "ptsl.TrackHeightReply", F(TrackHeight
 KEYWREN_DESCRIBE_RECORD(GeneralProperties, "ptsl.GeneralProperties", F(GeneralProperties, zoom_settings),
                         F(GeneralProperties, pre_post_roll_times), F(GeneralProperties, track_visibility),
                         F(GeneralProperties, track_heights), F(GeneralProperties, group_enables),
-                        F(GeneralProperties, window_configuration),
-                        F(GeneralProperties, window_configuration_index),
+                        F(GeneralProperties, window_configuration), F(GeneralProperties, window_configuration_index),
                         F(GeneralProperties, window_configuration_name), F(GeneralProperties, venue_snapshot_index),
                         F(GeneralProperties, venue_snapshot_name))
 KEYWREN_DESCRIBE_RECORD(MemoryLocationReply, "ptsl.MemoryLocationReply", F(MemoryLocationReply, number),
@@ -58,8 +57,8 @@ KEYWREN_DESCRIBE_RECORD(GetTimelineSelection, "ptsl.GetTimelineSelection", F(Get
                         F(GetTimelineSelection, location_type))
 KEYWREN_DESCRIBE_RECORD(SetEditTool, "ptsl.SetEditTool", F(SetEditTool, edit_tool))
 KEYWREN_DESCRIBE_RECORD(SetEditMode, "ptsl.SetEditMode", F(SetEditMode, edit_mode))
-KEYWREN_DESCRIBE_RECORD(SetTrackState, "ptsl.SetTrackState", F(SetTrackState, track_names),
-                        F(SetTrackState, track_ids), F(SetTrackState, enabled))
+KEYWREN_DESCRIBE_RECORD(SetTrackState, "ptsl.SetTrackState", F(SetTrackState, track_names), F(SetTrackState, track_ids),
+                        F(SetTrackState, enabled))
 KEYWREN_DESCRIBE_RECORD(AutomationData, "ptsl.AutomationData", F(AutomationData, automation_data_option))
 KEYWREN_DESCRIBE_RECORD(FadesFromPreset, "ptsl.FadesFromPreset", F(FadesFromPreset, fade_preset_name),
                         F(FadesFromPreset, auto_adjust_bounds))
@@ -70,20 +69,20 @@ KEYWREN_DESCRIBE_RECORD(GoToMemoryLocation, "ptsl.GoToMemoryLocation", F(GoToMem
 KEYWREN_DESCRIBE_RECORD(SetTrackHeight, "ptsl.SetTrackHeight", F(SetTrackHeight, track_names),
                         F(SetTrackHeight, track_ids), F(SetTrackHeight, height))
 KEYWREN_DESCRIBE_RECORD(MemoryLocation, "ptsl.MemoryLocation", F(MemoryLocation, number), F(MemoryLocation, name),
-                        F(MemoryLocation, start_time), F(MemoryLocation, end_time),
-                        F(MemoryLocation, time_properties), F(MemoryLocation, reference),
-                        F(MemoryLocation, general_properties), F(MemoryLocation, comments),
-                        F(MemoryLocation, color_index), F(MemoryLocation, location), F(MemoryLocation, track_name))
+                        F(MemoryLocation, start_time), F(MemoryLocation, end_time), F(MemoryLocation, time_properties),
+                        F(MemoryLocation, reference), F(MemoryLocation, general_properties),
+                        F(MemoryLocation, comments), F(MemoryLocation, color_index), F(MemoryLocation, location),
+                        F(MemoryLocation, track_name))
 #undef F
 
 }  // namespace keywren::action::describe
 
 namespace keywren::ptsl {
 
-#define KEYWREN_PTSL_DEFINE_RECORD_TYPE(R)                   \
-  template <>                                                \
-  const action::TypeDesc& record_type<R>() noexcept {        \
-    return ::keywren::action::describe::type_v<R>;           \
+#define KEYWREN_PTSL_DEFINE_RECORD_TYPE(R)            \
+  template <>                                         \
+  const action::TypeDesc& record_type<R>() noexcept { \
+    return ::keywren::action::describe::type_v<R>;    \
   }
 KEYWREN_PTSL_RECORDS(KEYWREN_PTSL_DEFINE_RECORD_TYPE)
 #undef KEYWREN_PTSL_DEFINE_RECORD_TYPE

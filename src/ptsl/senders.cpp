@@ -95,7 +95,8 @@ bool copy_out(base::Arena& arena, const TypeDesc& t, void* p) noexcept {
       void* payload = t.union_desc->payload_mut(p);
       return copy_out(arena, *t.union_desc->variants[t.union_desc->active(p)].type, payload);
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -163,8 +164,8 @@ Result<void> send_text(std::int32_t command_id, std::string_view request) noexce
   return {};
 }
 
-Error send_text_read(base::Arena& arena, std::int32_t command_id, std::string_view request,
-                     const TypeDesc& reply_type, void* out) noexcept {
+Error send_text_read(base::Arena& arena, std::int32_t command_id, std::string_view request, const TypeDesc& reply_type,
+                     void* out) noexcept {
   OwnedReply reply;
   if (Error e = exchange(command_id, request, reply); e != Error::None) {
     action::construct_default(reply_type, out);

@@ -49,8 +49,8 @@ Result<void> makeCmdNoRes(base::Arena& arena, const Req& request) noexcept {
 template <class Req>
 Result<typename Req::Reply> makeReqCmd(base::Arena& arena, const Req& request) noexcept {
   typename Req::Reply reply{};
-  if (Error e = send_record_read(arena, Req::kCommand, record_type<Req>(), &request,
-                                 record_type<typename Req::Reply>(), &reply);
+  if (Error e = send_record_read(arena, Req::kCommand, record_type<Req>(), &request, record_type<typename Req::Reply>(),
+                                 &reply);
       e != Error::None) {
     return fail(e);
   }

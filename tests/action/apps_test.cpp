@@ -32,8 +32,14 @@ const AppRow kApps[] = {
 };
 
 std::string g_asked;
-bool installed_yes(const char* id) { g_asked = id; return true; }
-bool installed_no(const char* id) { g_asked = id; return false; }
+bool installed_yes(const char* id) {
+  g_asked = id;
+  return true;
+}
+bool installed_no(const char* id) {
+  g_asked = id;
+  return false;
+}
 
 TEST(Apps, EveryAppConvertsBothWaysAndHasItsTexts) {
   ASSERT_EQ(keywren::App_desc.values.size(), std::size(kApps));
@@ -66,11 +72,13 @@ TEST(Apps, TextFormTakesNamesThenValues) {
     std::optional<App> app;
   };
   const Case cases[] = {
+      // clang-format off
       {"Protools", App::Protools}, {"0", App::Protools},   {"8", App::None},
       {"4", App::Loomtag},         {"+4", App::Loomtag},   {"None", App::None},
       {"ProTools", {}},            {"protools", {}},       {"9", {}},
       {"16", {}},                  {"1.0", {}},            {"-0", {}},
       {"", {}},                    {"-1", {}},             {"256", {}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     auto got = keywren::app_from_text(c.text);

@@ -15,6 +15,7 @@ TEST(EnumText, IntegerFormFollowsTheDecimalRules) {
     std::optional<std::int64_t> want;
   };
   const Case cases[] = {
+      // clang-format off
       {"0", 8, false, 0},          {"255", 8, false, 255},       {"256", 8, false, {}},
       {"+7", 8, false, 7},         {"-00", 8, false, 0},         {"-1", 8, false, {}},
       {"1_000", 16, false, 1000},  {"1__0", 16, false, 10},      {"_1", 16, false, {}},
@@ -26,6 +27,7 @@ TEST(EnumText, IntegerFormFollowsTheDecimalRules) {
       {"1E0", 8, false, {}},       {"", 8, false, {}},           {"+", 8, false, {}},
       {"-", 8, true, {}},          {"+-1", 8, true, {}},         {"1a", 8, false, {}},
       {"0x1", 8, false, {}},       {" 1", 8, false, {}},         {"99999999999999999999999", 32, false, {}},
+      // clang-format on
   };
   for (const auto& c : cases)
     EXPECT_EQ(enum_integer_from_text(c.text, c.bits, c.is_signed), c.want)

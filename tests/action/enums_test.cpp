@@ -21,6 +21,7 @@ struct EnumCase {
 
 const std::vector<EnumCase>& cases() {
   static const std::vector<EnumCase> c = {
+      // clang-format off
       {&Config_desc, {"Export", "ExportJson", "Open", "Reload", "ToggleHotkeys"}, 0, 8},
       {&SoundminerLaunch_desc, {"Larkmoor", "Cindervale", "JQ"}, 0, 8},
       {&MacosCommand_desc,
@@ -49,6 +50,7 @@ const std::vector<EnumCase>& cases() {
       {&MenuState_desc, {"toggle", "on", "off"}, 0, 32},
       {&Modifier_desc, {"cmd", "command", "opt", "option", "ctrl", "control", "shift", "hyper", "hypr"}, 0, 8},
       {&MidiMessage_desc, {"NoteOff", "NoteOn", "CC"}, 0, 8},
+      // clang-format on
   };
   return c;
 }
@@ -70,7 +72,8 @@ TEST(ActionEnums, EveryEnumConvertsEveryNameToItsValueAndBack) {
     EXPECT_EQ(enum_name(*c.desc, c.first_value - 1), "");
     EXPECT_EQ(enum_name(*c.desc, c.first_value + static_cast<std::int64_t>(c.names.size())), "");
     std::string upper(c.names[0]);
-    for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch + (ch >= 'A' && ch <= 'Z' ? 32 : 0));
+    for (char& ch : upper)
+      ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch + (ch >= 'A' && ch <= 'Z' ? 32 : 0));
     EXPECT_EQ(enum_value(*c.desc, upper), std::nullopt);
     EXPECT_EQ(enum_value(*c.desc, ""), std::nullopt);
   }
@@ -99,7 +102,9 @@ TEST(ActionEnums, EveryEnumOfTheTreeHasUniqueNamesAndValues) {
     const TypeDesc* t = stack.back();
     stack.pop_back();
     switch (t->kind) {
-      case Kind::Enum: enums.insert(t->enum_desc); break;
+      case Kind::Enum:
+        enums.insert(t->enum_desc);
+        break;
       case Kind::Record:
         for (const FieldDesc& f : t->record->fields) stack.push_back(f.type);
         break;
@@ -107,8 +112,10 @@ TEST(ActionEnums, EveryEnumOfTheTreeHasUniqueNamesAndValues) {
         for (const VariantDesc& v : t->union_desc->variants) stack.push_back(v.type);
         break;
       case Kind::List:
+      // clang-format off
       case Kind::Optional: stack.push_back(t->inner); break;
       default: break;
+        // clang-format on
     }
   }
   EXPECT_EQ(enums.size(), 32u);

@@ -40,6 +40,7 @@ TEST(KeyCodes, DeclaredOrderAndCodesAreTheTablesOwn) {
     std::int64_t code;
   };
   const Row rows[] = {
+      // clang-format off
       {0, "a", 0},          {9, "v", 9},           {10, "b", 11},
       {17, "o", 31},        {26, "1", 18},         {30, "5", 23},
       {31, "6", 22},        {35, "0", 29},         {47, "return_key", 36},
@@ -47,6 +48,7 @@ TEST(KeyCodes, DeclaredOrderAndCodesAreTheTablesOwn) {
       {61, "f1", 122},      {77, "f17", 64},       {80, "f20", 90},
       {81, "keypad_0", 82}, {92, "keypad_multiply", 67}, {99, "caps_lock", 57},
       {100, "section", 10},
+      // clang-format on
   };
   for (const auto& r : rows) {
     EXPECT_EQ(keys::Code_desc.values[r.position].name, r.name);
@@ -58,7 +60,7 @@ TEST(KeyCodes, DeclaredOrderAndCodesAreTheTablesOwn) {
 }
 
 TEST(KeyCodes, CodesOutsideTheTableNameNoKey) {
-  const std::set<std::uint32_t> gaps = {52, 54, 55, 56, 58, 59, 60, 61, 62, 63, 66, 68, 70,
+  const std::set<std::uint32_t> gaps = {52, 54, 55, 56, 58, 59, 60, 61,  62,  63,  66,  68,  70,
                                         72, 73, 74, 77, 93, 94, 95, 102, 104, 108, 110, 112, 114};
   for (std::uint32_t code = 0; code < 300; ++code) {
     const bool member = code <= 126 && !gaps.contains(code);
@@ -72,8 +74,8 @@ TEST(KeyCodes, CodesOutsideTheTableNameNoKey) {
 TEST(KeyCodes, NameLookupIsExactAndBounded) {
   EXPECT_EQ(keys::key_from_name("return_key"), Code::return_key);
   EXPECT_EQ(keys::key_from_name("keypad_multiply"), Code::keypad_multiply);  // longest, 15 bytes
-  for (std::string_view miss : {"", "return", "Return", "RETURN_KEY", "A", "return_key ", " a",
-                                "keypad_multiplyx", "f21", "10"})
+  for (std::string_view miss :
+       {"", "return", "Return", "RETURN_KEY", "A", "return_key ", " a", "keypad_multiplyx", "f21", "10"})
     EXPECT_EQ(keys::key_from_name(miss), std::nullopt) << miss;
   EXPECT_EQ(keys::key_from_name(std::string_view("a\0", 2)), std::nullopt);
 }
@@ -85,6 +87,7 @@ TEST(KeyCodes, TextFormTakesNamesThenCodes) {
     std::optional<int> code;  // nothing: InvalidEnumTag
   };
   const Case cases[] = {
+      // clang-format off
       {"return_key", 36}, {"36", 36},        {"+36", 36},      {"3_6", 36},
       {"section", 10},    {"10", 10},        {"0", 29},        {"5", 23},
       {"1", 18},          {"00", 0},         {"05", 5},        {"-00", 0},
@@ -95,6 +98,7 @@ TEST(KeyCodes, TextFormTakesNamesThenCodes) {
       {"65572", {}},      {"", {}},          {"_36", {}},      {"36_", {}},
       {"+", {}},          {"-", {}},         {"++36", {}},     {" 36", {}},
       {"0x24", {}},       {"99999999999999999999", {}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     auto got = keys::key_from_text(c.text);
@@ -123,10 +127,12 @@ TEST(KeyCodes, EveryDecimalTextReadsAsItsCodeUnlessItIsADigitName) {
 
 TEST(KeyCodes, DisplayTextsUseSymbolsForTenKeysAndNamesForTheRest) {
   const std::pair<Code, std::string_view> symbols[] = {
+      // clang-format off
       {Code::return_key, "\u23CE"}, {Code::tab, "\u21E5"},    {Code::space, "space"},
       {Code::delete_, "\u232B"},    {Code::escape, "esc"},    {Code::forward_delete, "\u2326"},
       {Code::left, "\u2190"},       {Code::right, "\u2192"},  {Code::down, "\u2193"},
       {Code::up, "\u2191"},
+      // clang-format on
   };
   std::size_t named = 0;
   for (const auto& v : keys::Code_desc.values) {

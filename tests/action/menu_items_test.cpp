@@ -10,9 +10,9 @@
 
 namespace {
 
-using keywren::action::EnumDesc;
 using keywren::action::enum_name;
 using keywren::action::enum_value;
+using keywren::action::EnumDesc;
 namespace mb = keywren::protools::menus::menubar;
 namespace pp = keywren::protools::menus::menus;
 
@@ -25,6 +25,7 @@ struct ItemEnum {
 };
 
 const ItemEnum kMenuBar[] = {
+    // clang-format off
     {&mb::File::Item_desc, "protools.menus.menubar.File.Item", mb::File::kItemCount, "New", "SignIn"},
     {&mb::Edit::Item_desc, "protools.menus.menubar.Edit.Item", mb::Edit::kItemCount, "CanTUndo", "FadesFadeToEnd"},
     {&mb::View::Item_desc, "protools.menus.menubar.View.Item", mb::View::kItemCount, "MixWindowViewsMicPreamps", "MainCounterSamples"},
@@ -34,15 +35,18 @@ const ItemEnum kMenuBar[] = {
     {&mb::Options::Item_desc, "protools.menus.menubar.Options.Item", mb::Options::kItemCount, "DestructiveRecord", "LowLatencyMonitoring"},
     {&mb::Setup::Item_desc, "protools.menus.menubar.Setup.Item", mb::Setup::kItemCount, "Hardware", "Preferences"},
     {&mb::Window::Item_desc, "protools.menus.menubar.Window.Item", mb::Window::kItemCount, "ConfigurationsWindowConfigurationList", "SystemUsage"},
+    // clang-format on
 };
 
 const ItemEnum kPopups[] = {
+    // clang-format off
     {&pp::TrackList::Item_desc, "protools.menus.menus.TrackList.Item", 32, "ShowAllTracks", "SortByVoice"},
     {&pp::GroupList::Item_desc, "protools.menus.menus.GroupList.Item", 8, "NewGroup", "DisplayAllGroups"},
     {&pp::ClipList::Item_desc, "protools.menus.menus.ClipList.Item", 48, "SelectParentInSessionBrowser", "SortDescending"},
     {&pp::ClipFilter::Item_desc, "protools.menus.menus.ClipFilter.Item", 8, "Audio", "IncludeSubsequentlyAddedClips"},
     {&pp::TrackName::Item_desc, "protools.menus.menus.TrackName.Item", 20, "Hide", "GlobalRendererManagement"},
     {&pp::NudgeValue::Item_desc, "protools.menus.menus.NudgeValue.Item", 13, "OneSecond", "FollowMainTimeScale"},
+    // clang-format on
 };
 
 // Every option: value is its position, name and value convert both ways, names unique,
@@ -142,8 +146,7 @@ TEST(MenuItems, SharedNamesTakeTheValueOfTheirOwnEnum) {
       {&pp::NudgeValue::Item_desc, "OneFrame ", std::nullopt},
       {&pp::NudgeValue::Item_desc, "", std::nullopt},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(enum_value(*c.desc, c.name), c.value) << c.desc->name << " " << c.name;
+  for (const auto& c : cases) EXPECT_EQ(enum_value(*c.desc, c.name), c.value) << c.desc->name << " " << c.name;
 }
 
 }  // namespace

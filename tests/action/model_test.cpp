@@ -154,8 +154,10 @@ TEST(ActionRecords, DescriptorsMatchTheStorageOfEveryField) {
         EXPECT_EQ(t.is_signed, t.enum_desc->is_signed) << t.enum_desc->name;
         EXPECT_EQ(t.size * 8u, t.bits);
         break;
+      // clang-format off
       case Kind::Record: ASSERT_NE(t.record, nullptr); break;
       case Kind::Union: ASSERT_NE(t.union_desc, nullptr); break;
+      // clang-format on
       case Kind::Optional:
         ASSERT_NE(t.optional, nullptr);
         ASSERT_NE(t.inner, nullptr);
@@ -164,8 +166,10 @@ TEST(ActionRecords, DescriptorsMatchTheStorageOfEveryField) {
         ASSERT_NE(t.list, nullptr);
         ASSERT_NE(t.inner, nullptr);
         break;
+      // clang-format off
       case Kind::Int: EXPECT_EQ(t.size * 8u, t.bits); break;
       default: break;
+        // clang-format on
     }
   };
   walk(action_type(), check);
@@ -175,6 +179,7 @@ TEST(ActionRecords, DescriptorsMatchTheStorageOfEveryField) {
 TEST(ActionRecords, TheTextFieldsThatReachTheBridgeAreNulTerminated) {
   // name -> NUL-terminated?, for every text field of the tree.
   const std::map<std::string, bool> expected = {
+      // clang-format off
       {"soundminer.send_to_daw.command", true}, {"soundminer.soundminer.Event.id", false},
       {"macos.window", true},                   {"macos.button", true},
       {"macos.checkbox", true},                 {"macos.text", true},
@@ -187,6 +192,7 @@ TEST(ActionRecords, TheTextFieldsThatReachTheBridgeAreNulTerminated) {
       {"Hotkey.name", false},                          {"Hotkey.window", false},
       {"event_tap.multitap.TapItem.name", true},       {"event_tap.multitap.TapItem.parent_menu", true},
       {"event_tap.multitap.TapItem.root_menu", true},  {"MidiTrigger.device", false},
+      // clang-format on
   };
   std::map<std::string, bool> found;
   auto collect = [&](const TypeDesc& t) {
@@ -495,12 +501,15 @@ static_assert(std::get<Macos>(*kBuiltIn[2].command).toggle);
 
 TEST(HotkeyRecords, ConstantEntriesRenderThroughTheirDescriptor) {
   const TypeDesc& t = config::hotkey_type();
-  EXPECT_EQ(render(t, &kBuiltIn[0]),
-            R"({name:"Import Config File",key:i,modifiers:[hypr],midi:null,apps:null,multitap:null,window:null,command:<config>Reload})");
-  EXPECT_EQ(render(t, &kBuiltIn[1]),
-            R"({name:"Relink Menu",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:<protools><menu><menu_bar><window>{item:Relink,state:toggle}})");
-  EXPECT_EQ(render(t, &kBuiltIn[2]),
-            R"({name:"Copy in Reaper",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:<macos>{app:Reaper,window:"",button:"",checkbox:"",text:"",toggle:true,menu_path:["Edit","Copy"],command:click_menu}})");
+  EXPECT_EQ(
+      render(t, &kBuiltIn[0]),
+      R"({name:"Import Config File",key:i,modifiers:[hypr],midi:null,apps:null,multitap:null,window:null,command:<config>Reload})");
+  EXPECT_EQ(
+      render(t, &kBuiltIn[1]),
+      R"({name:"Relink Menu",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:<protools><menu><menu_bar><window>{item:Relink,state:toggle}})");
+  EXPECT_EQ(
+      render(t, &kBuiltIn[2]),
+      R"({name:"Copy in Reaper",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:<macos>{app:Reaper,window:"",button:"",checkbox:"",text:"",toggle:true,menu_path:["Edit","Copy"],command:click_menu}})");
   EXPECT_STREQ(std::get<Macos>(*kBuiltIn[2].command).menu_path[1].c_str(), "Copy");
 }
 

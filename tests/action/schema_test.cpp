@@ -76,18 +76,19 @@ TEST(ActionSchema, IsOneCompactJsonValueWithTheDeclaredRoot) {
 
 TEST(ActionSchema, HoldsTheDescribedFragments) {
   const std::string_view s = action_schema();
-  for (std::string_view fragment : {
-           R"({"name":"config","schema":{"kind":"enum","options":["Export","ExportJson","Open","Reload","ToggleHotkeys"]}})",
-           R"({"name":"prefs","schema":{"kind":"struct","fields":[]}})",
-           R"({"name":"version_up","schema":{"kind":"struct","fields":[{"name":"tag","required":false,"schema":{"kind":"string"}}]}})",
-           R"({"name":"path","required":true,"schema":{"kind":"array","schema":{"kind":"string"}}})",
-           R"({"name":"fade_preset","required":false,"schema":{"kind":"string"}})",
-           R"({"name":"spot_as_region","required":false,"schema":{"kind":"bool"}})",
-           R"({"name":"adjust_selection","required":false,"schema":{"kind":"float"}})",
-           R"({"name":"offset","required":false,"schema":{"kind":"int"}})",
-           R"({"name":"select_spotting_folder","schema":{"kind":"struct","fields":[]}})",
-           R"({"name":"command","required":true,"schema":{"kind":"enum","options":["Copy","Paste","Trim","TrimStart","TrimEnd","Clear"]}})",
-       })
+  for (
+      std::string_view fragment : {
+          R"({"name":"config","schema":{"kind":"enum","options":["Export","ExportJson","Open","Reload","ToggleHotkeys"]}})",
+          R"({"name":"prefs","schema":{"kind":"struct","fields":[]}})",
+          R"({"name":"version_up","schema":{"kind":"struct","fields":[{"name":"tag","required":false,"schema":{"kind":"string"}}]}})",
+          R"({"name":"path","required":true,"schema":{"kind":"array","schema":{"kind":"string"}}})",
+          R"({"name":"fade_preset","required":false,"schema":{"kind":"string"}})",
+          R"({"name":"spot_as_region","required":false,"schema":{"kind":"bool"}})",
+          R"({"name":"adjust_selection","required":false,"schema":{"kind":"float"}})",
+          R"({"name":"offset","required":false,"schema":{"kind":"int"}})",
+          R"({"name":"select_spotting_folder","schema":{"kind":"struct","fields":[]}})",
+          R"({"name":"command","required":true,"schema":{"kind":"enum","options":["Copy","Paste","Trim","TrimStart","TrimEnd","Clear"]}})",
+      })
     EXPECT_NE(s.find(fragment), std::string_view::npos) << fragment;
 }
 
@@ -105,15 +106,18 @@ TEST(ActionSchema, CountsOfTheCurrentTree) {
   EXPECT_EQ(count(s, R"({"kind":"array")"), 2u);
   // 925 option names across the enum nodes.
   std::size_t options = 0;
-  for (std::size_t at = s.find(R"("options":[)"); at != std::string_view::npos;
-       at = s.find(R"("options":[)", at + 1)) {
+  for (std::size_t at = s.find(R"("options":[)"); at != std::string_view::npos; at = s.find(R"("options":[)", at + 1)) {
     const std::size_t end = s.find(']', at);
     options += count(s.substr(at, end - at), "\"") / 2 - 1;  // minus the "options" key
   }
   EXPECT_EQ(options, 925u);
   // Types are written out in full at every use.
   EXPECT_EQ(count(s, R"({"kind":"enum","options":["toggle","on","off"]})"), 17u);
-  EXPECT_EQ(count(s, R"({"kind":"enum","options":["Protools","Reaper","Soundminer","Rx","Loomtag","Matchbox","Envy","Spectralayers","None"]})"), 6u);
+  EXPECT_EQ(
+      count(
+          s,
+          R"({"kind":"enum","options":["Protools","Reaper","Soundminer","Rx","Loomtag","Matchbox","Envy","Spectralayers","None"]})"),
+      6u);
   EXPECT_EQ(count(s, R"({"kind":"enum","options":["OneSecond",)"), 2u);
 }
 
@@ -154,7 +158,8 @@ TEST(ActionSchema, NamesEveryVariantFieldAndOptionOfTheTree) {
         ++names;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   });
   EXPECT_GT(names, 100u);
@@ -164,8 +169,9 @@ TEST(ActionSchema, FollowsTheTreeItDescribes) {
   // Writing the node of one record alone gives exactly its stretch of the whole text.
   std::string node;
   write_schema_node(type_of<Dump>(), node);
-  EXPECT_EQ(node,
-            R"({"kind":"struct","fields":[{"name":"max_depth","required":false,"schema":{"kind":"int"}},{"name":"delay_ms","required":false,"schema":{"kind":"int"}},{"name":"show_actions","required":false,"schema":{"kind":"bool"}},{"name":"target","required":false,"schema":{"kind":"enum","options":["Protools","Reaper","Soundminer","Rx","Loomtag","Matchbox","Envy","Spectralayers","None"]}}]})");
+  EXPECT_EQ(
+      node,
+      R"({"kind":"struct","fields":[{"name":"max_depth","required":false,"schema":{"kind":"int"}},{"name":"delay_ms","required":false,"schema":{"kind":"int"}},{"name":"show_actions","required":false,"schema":{"kind":"bool"}},{"name":"target","required":false,"schema":{"kind":"enum","options":["Protools","Reaper","Soundminer","Rx","Loomtag","Matchbox","Envy","Spectralayers","None"]}}]})");
   EXPECT_NE(action_schema().find(R"({"name":"dump","schema":)" + node + "}"), std::string_view::npos);
 }
 

@@ -30,7 +30,7 @@ TEST(Arena, ConcurrentAllocationGivesDisjointAlignedBlocks) {
       for (int i = 0; i < kPerThread; ++i) {
         std::size_t size = 1 + static_cast<std::size_t>((i * 7 + t * 13) % 200);
         std::size_t align = std::size_t{1} << ((i + t) % 7);  // 1..64
-        if (i % 997 == 0) size = 40 << 10;                     // a block larger than a quarter chunk
+        if (i % 997 == 0) size = 40 << 10;                    // a block larger than a quarter chunk
         void* p = arena.allocate(size, align);
         ASSERT_NE(p, nullptr);
         auto at = reinterpret_cast<std::uintptr_t>(p);

@@ -9,10 +9,12 @@ namespace {
 
 TEST(Error, NamesAreExactAndRoundTrip) {
   const std::pair<Error, std::string_view> cases[] = {
+      // clang-format off
       {Error::NoHomeDir, "NoHomeDir"},         {Error::SendFailed, "SendFailed"},
       {Error::PtCommandFailed, "PtCommandFailed"}, {Error::OutOfMemory, "OutOfMemory"},
       {Error::ParseZon, "ParseZon"},           {Error::UnexpectedEndOfInput, "UnexpectedEndOfInput"},
       {Error::PathAlreadyExists, "PathAlreadyExists"},
+      // clang-format on
   };
   for (auto [e, name] : cases) {
     EXPECT_EQ(error_name(e), name);

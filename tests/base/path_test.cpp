@@ -39,8 +39,8 @@ TEST(JoinPath, OutOfMemory) {
 
 TEST(SingleFileName, Table) {
   EXPECT_TRUE(is_single_file_name("config_default.zon"));
-  for (std::string_view bad : {std::string_view(""), std::string_view("."), std::string_view(".."), std::string_view("a/b"),
-                               std::string_view("/x"), std::string_view("a\0b", 3)})
+  for (std::string_view bad : {std::string_view(""), std::string_view("."), std::string_view(".."),
+                               std::string_view("a/b"), std::string_view("/x"), std::string_view("a\0b", 3)})
     EXPECT_FALSE(is_single_file_name(bad)) << bad;
 }
 

@@ -28,7 +28,8 @@ class Env {
     set("TERM", term);
   }
   ~Env() {
-    for (auto& [name, value] : saved_) set(name.c_str(), value ? std::optional<const char*>(value->c_str()) : std::nullopt);
+    for (auto& [name, value] : saved_)
+      set(name.c_str(), value ? std::optional<const char*>(value->c_str()) : std::nullopt);
   }
 
  private:
@@ -139,9 +140,11 @@ TEST(StderrLines, ThreadsNeverInterleaveLongLines) {
       start.arrive_and_wait();
       for (int i = 0; i < kLinesEach; ++i) {
         switch (i % 3) {
+          // clang-format off
           case 0: print_line(body); break;
           case 1: print_level(Level::Warning, body); break;
           case 2: print_failure(body, Error::OutOfMemory); break;
+            // clang-format on
         }
       }
     });

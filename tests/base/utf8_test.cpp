@@ -22,6 +22,7 @@ TEST(Utf8, StrictForms) {
     const char* hex;  // "" is the empty text
     bool valid;
   } cases[] = {
+      // clang-format off
       {"", true},
       {"7B 7D", true},
       {"C3 A9", true},            // é
@@ -40,6 +41,7 @@ TEST(Utf8, StrictForms) {
       {"F5 80 80 80", false},
       {"E2 82", false},           // cut short
       {"C3 28", false},           // bad continuation
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(is_utf8(unhex(c.hex)), c.valid) << c.hex;
 }
@@ -50,9 +52,11 @@ TEST(Utf8, OneSequence) {
     const char* hex;
     int length;
   } cases[] = {
+      // clang-format off
       {"41", 1},          {"C3 A9 41", 2}, {"F4 8F BF BF", 4}, {"E2 82", -1},
       {"F0 9F 8E", -1},   {"E2 28", 0},    {"ED A0", 0},       {"F0 8F", 0},
       {"C3", -1},         {"80", 0},       {"F5", 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const std::string bytes = unhex(c.hex);
@@ -66,8 +70,10 @@ TEST(Utf8, EncodeAtEveryLengthBoundary) {
     std::uint32_t cp;
     const char* hex;
   } cases[] = {
+      // clang-format off
       {0x00, "00"},          {0x7F, "7F"},          {0x80, "C2 80"},          {0x7FF, "DF BF"},
       {0x800, "E0 A0 80"},   {0xFFFF, "EF BF BF"},  {0x10000, "F0 90 80 80"}, {0x10FFFF, "F4 8F BF BF"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     char out[4];

@@ -61,17 +61,21 @@ std::string fields_text(const TypeDesc& t, const void* p, std::string_view skip 
 
 std::string value_text(const TypeDesc& t, const void* p) {
   switch (t.kind) {
+    // clang-format off
     case Kind::Bool: return action::read_bool(t, p) ? "true" : "false";
     case Kind::Int: return std::to_string(action::read_int(t, p));
+    // clang-format on
     case Kind::Float: {
       const float f = action::read_float(t, p);
       char buf[64];
       std::snprintf(buf, sizeof buf, f == std::floor(f) ? "%.1f" : "%g", static_cast<double>(f));
       return buf;
     }
+    // clang-format off
     case Kind::Text: return "\"" + std::string(action::read_text(t, p)) + "\"";
     case Kind::Enum: return std::string(action::enum_name(*t.enum_desc, action::read_enum(t, p)));
     case Kind::Optional: return t.optional->has(p) ? value_text(*t.inner, t.optional->get(p)) : "null";
+    // clang-format on
     case Kind::List: {
       const action::ListView l = action::get_list(t, p);
       std::string out = "[";
@@ -81,8 +85,10 @@ std::string value_text(const TypeDesc& t, const void* p) {
       }
       return out + "]";
     }
+    // clang-format off
     case Kind::Record: return fields_text(t, p);
     case Kind::Union: return action_text(t, p);
+      // clang-format on
   }
   return "?";
 }

@@ -117,8 +117,8 @@ TEST_F(ConfigExport, AFailedWriteKeepsTheTextSoFar) {
   const Error json = export_config(true, paths_);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(zon, Error::WriteFailed);   // the ZON writer's one failure
-  EXPECT_EQ(json, Error::FileTooBig);   // the JSON writer passes the file's error on
+  EXPECT_EQ(zon, Error::WriteFailed);  // the ZON writer's one failure
+  EXPECT_EQ(json, Error::FileTooBig);  // the JSON writer passes the file's error on
   EXPECT_EQ(read("config.zon"), exported(false).substr(0, 1000));
   EXPECT_EQ(read("config.json"), exported(true).substr(0, 1000));
 }
@@ -149,7 +149,10 @@ TEST_F(ConfigExport, NewFolderAndFileFollowTheCreationMask) {
 TEST_F(ConfigExport, ExportsAtOnceEachLeaveWholeFiles) {
   make_config_dir();
   std::vector<std::thread> threads;
-  for (int i = 0; i < 6; ++i) threads.emplace_back([this, i] { (void)export_config(i % 2 == 1, paths_); });  // each one's result is not the point here; the files are
+  for (int i = 0; i < 6; ++i)
+    threads.emplace_back([this, i] {
+      (void)export_config(i % 2 == 1, paths_);
+    });  // each one's result is not the point here; the files are
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(read("config.zon"), exported(false));
   EXPECT_EQ(read("config_default.zon"), exported(false));

@@ -142,6 +142,7 @@ TEST(JsonExport, TextEscapesAndBytesThatAreNotUtf8) {
     std::string_view json;
   };
   const Case cases[] = {
+      // clang-format off
       {"a\tb\nc\x01", R"("a\tb\nc\u0001")"},
       {"\"\\/\b\f\r\x1f\x7f", "\"\\\"\\\\/\\b\\f\\r\\u001f\x7f\""},
       {"caf\xC3\xA9 \xF0\x9F\x8E\xB9", "\"caf\xC3\xA9 \xF0\x9F\x8E\xB9\""},
@@ -151,6 +152,7 @@ TEST(JsonExport, TextEscapesAndBytesThatAreNotUtf8) {
       {"\xC0\xAF", "[\n        192,\n        175\n    ]"},          // overlong
       {"\xED\xA0\x80", "[\n        237,\n        160,\n        128\n    ]"},  // encoded surrogate
       {"\xF4\x90\x80\x80", "[\n        244,\n        144,\n        128,\n        128\n    ]"},  // above U+10FFFF
+      // clang-format on
   };
   for (const Case& c : cases)
     EXPECT_EQ(json_of(Hotkey{.name = c.text}), "{\n    \"name\": " + std::string(c.json) + "\n}") << c.json;
@@ -162,12 +164,14 @@ TEST(JsonExport, FloatsAsPlainDecimals) {
     std::string_view text;
   };
   const Case cases[] = {
+      // clang-format off
       {1.0f, "1"},  {0.0f, "0"}, {0.5f, "0.5"}, {0.25f, "0.25"}, {-0.0f, "-0"}, {-2.5f, "-2.5"},
       {0.1f, "0.10000000149011612"},  // the double nearest the float, shortest
       {1e30f, "1000000015047466200000000000000"},
       {std::numeric_limits<float>::infinity(), "\"inf\""},  // no JSON number: the float rule reads these
       {-std::numeric_limits<float>::infinity(), "\"-inf\""},
       {std::nanf(""), "\"nan\""},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const std::string doc = json_of(Action{Protools{Edit{BetweenMarkers{.adjust_selection = c.value}}}});
@@ -271,9 +275,11 @@ TEST(ZonExport, EntriesOfTheBuiltInList) {
       "\n        .command = .{ .protools = .{ .prefs = .{} } },\n",
       "\n        .command = .{ .protools = .{ .track = .{ .solo = .Selected } } },\n",
       "\n        .command = .{ .protools = .{ .marker = .{ .quickmarker = .{} } } },\n",
-      "\n        .command = .{ .protools = .{ .marker = .{ .quickmarker = .{ .color = .green, .action = .Set } } } },\n",
+      "\n        .command = .{ .protools = .{ .marker = .{ .quickmarker = .{ .color = .green, .action = .Set } } } "
+      "},\n",
       "\n        .command = .{ .soundminer = .{ .send_to_daw = .{} } },\n",
-      "\n        .command = .{ .soundminer = .{ .send_to_daw = .{ .daw = .Protools, .command = \"Bring Into DAW\" } } },\n",
+      "\n        .command = .{ .soundminer = .{ .send_to_daw = .{ .daw = .Protools, .command = \"Bring Into DAW\" } } "
+      "},\n",
       "\n        .command = .{ .soundminer = .{ .launch = .JQ } },\n",
       "\n        .apps = .{ .Protools, .Rx },\n",
       "\n        .key = .@\"7\",\n",
@@ -340,6 +346,7 @@ TEST(ZonExport, FieldsLeftOutWhenEqualToTheirDefaults) {
   };
   const float nan = std::nanf("");
   const Case cases[] = {
+      // clang-format off
       {Action{Protools{Edit{BetweenMarkers{.adjust_selection = 1.0f, .command = BetweenMarkersCommand::Trim}}}},
        ".{ .protools = .{ .edit = .{ .between_markers = .{ .command = .Trim } } } }"},
       {Action{Protools{Edit{BetweenMarkers{.adjust_selection = 0.5f}}}},
@@ -380,6 +387,7 @@ TEST(ZonExport, FieldsLeftOutWhenEqualToTheirDefaults) {
       {Action{Protools{Menu{Dump{.max_depth = -5}}}}, ".{ .protools = .{ .menu = .{ .dump = .{ .max_depth = -5 } } } }"},
       {Action{Protools{Menu{MenuBar{MenuBarWindow{.item = menubar_items::Window::Item::Relink, .state = MenuState::on}}}}},
        ".{ .protools = .{ .menu = .{ .menu_bar = .{ .window = .{ .item = .Relink, .state = .on } } } } }"},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(zon_of(c.action), c.zon);
 
@@ -457,8 +465,10 @@ TEST(ExportRoundTrip, UnusualValuesReadBackEqual) {
   auto json_nan = read_hotkeys_json(nan_json, arena);
   auto zon_nan = read_hotkeys_zon(zon_of(std::span(&nan_entry, 1)), arena);
   ASSERT_TRUE(json_nan && zon_nan);
-  EXPECT_TRUE(std::isnan(std::get<Crossfade>(std::get<Edit>(std::get<Protools>(*(*json_nan)[0].command))).adjust_selection));
-  EXPECT_TRUE(std::isnan(std::get<Crossfade>(std::get<Edit>(std::get<Protools>(*(*zon_nan)[0].command))).adjust_selection));
+  EXPECT_TRUE(
+      std::isnan(std::get<Crossfade>(std::get<Edit>(std::get<Protools>(*(*json_nan)[0].command))).adjust_selection));
+  EXPECT_TRUE(
+      std::isnan(std::get<Crossfade>(std::get<Edit>(std::get<Protools>(*(*zon_nan)[0].command))).adjust_selection));
 }
 
 // ---------------------------------------------------------------- both JSON layouts
@@ -491,6 +501,7 @@ TEST(JsonLayouts, CompactAndIndentedWriteTheSameTokensAndReadBack) {
   };
   static constexpr Modifier mods[] = {Modifier::cmd, Modifier::hypr};
   const Hotkey entries[] = {
+      // clang-format off
       {},
       {.name = "x", .multitap = Multitap{steps}},
       {.name = "\xFF not utf-8", .modifiers = std::span<const Modifier>(), .window = "w\n"},
@@ -503,6 +514,7 @@ TEST(JsonLayouts, CompactAndIndentedWriteTheSameTokensAndReadBack) {
       {.command = Action{Protools{Edit{BetweenMarkers{.adjust_selection = -std::numeric_limits<float>::infinity()}}}}},
       {.command = Action{Soundminer{SendToDaw{.reference_original = std::nullopt, .spot_as_region = std::nullopt}}}},
       {.command = Action{Protools{Menu{DumpPopup{.id = "x", .match_value = std::nullopt}}}}},
+      // clang-format on
   };
   std::vector<const Hotkey*> all;
   for (const Hotkey& h : entries) all.push_back(&h);

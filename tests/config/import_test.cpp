@@ -115,6 +115,7 @@ struct ContentCase {
 TEST_F(ConfigImport, OutcomeByContent) {
   const ContentCase cases[] = {
       // config.json alone
+      // clang-format off
       {{}, "[]", 0},
       {{}, "[] \n\t\r ", 0},
       {{}, R"([{"name": "hi", "midi": {"msg": "NoteOn", "note": "64"}}, {}])", 2},
@@ -134,6 +135,7 @@ TEST_F(ConfigImport, OutcomeByContent) {
       {{}, R"([{"midi": {"msg": "NoteOn", "note": 64.5}}])", kBuiltIn},   // InvalidNumber
       {{}, R"([{"midi": {"msg": "NoteOn", "note": "_64"}}])", kBuiltIn},  // InvalidCharacter
       {{}, R"([{"modifiers": "cmd"}])", kBuiltIn},              // UnexpectedToken
+      // clang-format on
       // config.zon alone
       {".{}", {}, 0},
       {"\xEF\xBB\xBF.{}", {}, 0},
@@ -245,8 +247,10 @@ TEST_F(ConfigImport, RunningOutOfMemory) {
   base::Arena tiny(4096, 4096);
   EXPECT_EQ(import_config(tiny, paths_).error(), Error::OutOfMemory);
 
-  write("config.zon", ".{" + std::string(200, ' ') + ".{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, "
-                      ".{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, }");
+  write("config.zon",
+        ".{" + std::string(200, ' ') +
+            ".{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, "
+            ".{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, .{}, }");
   base::Arena small(4096, 4096);
   auto list = import_config(small, paths_);
   ASSERT_TRUE(list);

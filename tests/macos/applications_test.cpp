@@ -128,7 +128,9 @@ TEST_F(Applications, FocusActivatesTheFirstInstanceAndLaunchDoesNotWait) {
   EXPECT_TRUE(focus_or_launch_app("com.izotope.RX11", false));
   EXPECT_EQ(sim::activations(), std::vector<std::int32_t>{keywren::platform::ax::pid_of(first)});
 
-  sim::add_app({.bundle_id = "com.thornfield.loomtag", .location = "/Applications/Loomtag.app", .running = false,
+  sim::add_app({.bundle_id = "com.thornfield.loomtag",
+                .location = "/Applications/Loomtag.app",
+                .running = false,
                 .launch_delay_ms = 500});
   EXPECT_TRUE(focus_or_launch_app("com.thornfield.loomtag", true));
   EXPECT_EQ(get_pid_for_bundle_id("com.thornfield.loomtag"), -1) << "the launch is not waited for";
@@ -208,7 +210,8 @@ TEST_F(Applications, UnmountAllExternalDrives) {
         {vol("", false, true, true), false},
         {vol(std::nullopt, false, true, true), false}},
        std::nullopt},
-      {"absent properties pass", {{vol("Loose", std::nullopt, std::nullopt, std::nullopt), false}},
+      {"absent properties pass",
+       {{vol("Loose", std::nullopt, std::nullopt, std::nullopt), false}},
        R"(tell application "Finder" to eject {disk "Loose"})"},
   };
   for (const auto& c : cases) {
@@ -230,7 +233,8 @@ TEST_F(Applications, FailedEjectGoesToTheSystemLogOnly) {
   v.name = "SFX";
   v.is_internal = false;
   sim::add_volume(v);
-  sim::set_script_handler([](std::string_view) { return std::optional<std::string>("{NSAppleScriptErrorNumber = -1728}"); });
+  sim::set_script_handler(
+      [](std::string_view) { return std::optional<std::string>("{NSAppleScriptErrorNumber = -1728}"); });
   testing::internal::CaptureStderr();
   unmount_all_external_drives();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

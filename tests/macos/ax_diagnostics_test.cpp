@@ -42,14 +42,15 @@ TEST_F(Diagnostics, DumpTreeLinesAndDepthLimits) {
             "=== AX tree: com.avid.ProTools (pid 4242) ===\n"
             "AXApplication \"DAW\"\n"
             "=== end AX tree ===\n");
-  EXPECT_EQ(stderr_of([] { ax_dump_tree(kBundle, -1, 0, true); }),
-            "=== AX tree: com.avid.ProTools (pid 4242) ===\n"
-            "AXApplication \"DAW\"\n"
-            "  AXWindow/AXStandardWindow \"Edit: film\"  actions: AXRaise\n"
-            "    AXPopUpButton desc=\"Clip List\" id=ARlc val=\"Dialog 1\" @(10,21) 30x12  actions: AXPress AXShowMenu\n"
-            "    AXStaticText val=\"2.5\" @(1,2) 0x0\n"
-            "    ? val=\"true\"\n"
-            "=== end AX tree ===\n");
+  EXPECT_EQ(
+      stderr_of([] { ax_dump_tree(kBundle, -1, 0, true); }),
+      "=== AX tree: com.avid.ProTools (pid 4242) ===\n"
+      "AXApplication \"DAW\"\n"
+      "  AXWindow/AXStandardWindow \"Edit: film\"  actions: AXRaise\n"
+      "    AXPopUpButton desc=\"Clip List\" id=ARlc val=\"Dialog 1\" @(10,21) 30x12  actions: AXPress AXShowMenu\n"
+      "    AXStaticText val=\"2.5\" @(1,2) 0x0\n"
+      "    ? val=\"true\"\n"
+      "=== end AX tree ===\n");
   EXPECT_FLOAT_EQ(sim::messaging_timeout(app_), 0.5f);
   EXPECT_EQ(stderr_of([] { ax_dump_tree(kBundle, 1, 0, false); }),
             "=== AX tree: com.avid.ProTools (pid 4242) ===\n"
@@ -83,7 +84,8 @@ TEST_F(Diagnostics, DumpTreeWaitsAndReportsMissingApplications) {
 
 TEST_F(Diagnostics, FindByIdReportsTheFirstDepthFirst) {
   auto win = sim::add_window(app_, "Edit");
-  auto group = sim::add_child(win, {.role = "AXGroup", .children = {{.role = "AXButton", .title = "deep", .identifier = "SHlb"}}});
+  auto group = sim::add_child(
+      win, {.role = "AXGroup", .children = {{.role = "AXButton", .title = "deep", .identifier = "SHlb"}}});
   sim::add_child(win, {.role = "AXButton", .title = "later", .identifier = "SHlb", .description = "d"});
   (void)group;
   EXPECT_EQ(stderr_of([] { EXPECT_TRUE(ax_find_by_id(kBundle, "SHlb")); }),
@@ -123,8 +125,9 @@ TEST_F(Diagnostics, ProbeMouse) {
                        .identifier = "solo1",
                        .position = Point{490, 495},
                        .size = Size{20, 10}});
-  EXPECT_EQ(stderr_of([] { ax_probe_mouse(); }),
-            "ax_probe_mouse @(500,500): role=AXButton sub=AXToggle id=solo1 title=\"Solo\" desc=\"\"  actions: AXPress\n");
+  EXPECT_EQ(
+      stderr_of([] { ax_probe_mouse(); }),
+      "ax_probe_mouse @(500,500): role=AXButton sub=AXToggle id=solo1 title=\"Solo\" desc=\"\"  actions: AXPress\n");
   sim::add_child(win, {.role = "AXGroup", .position = Point{0, 0}, .size = Size{1000, 1000}, .actions = {}});
   sim::set_cursor({5.4, 7.6});
   EXPECT_EQ(stderr_of([] { ax_probe_mouse(); }),
@@ -133,7 +136,8 @@ TEST_F(Diagnostics, ProbeMouse) {
 
 TEST_F(Diagnostics, DumpPopupWithMarksSeparatorsAndOpenSubmenus) {
   auto win = sim::add_window(app_, "Edit");
-  auto trigger = sim::add_child(win, {.role = "AXPopUpButton", .identifier = "sta0", .value = ax::Value{std::string("1 frame")}});
+  auto trigger =
+      sim::add_child(win, {.role = "AXPopUpButton", .identifier = "sta0", .value = ax::Value{std::string("1 frame")}});
   sim::attach_popup(app_, trigger,
                     Items{{.title = "\u2713 1 second", .mark_char = "\u2713"},
                           {.title = "\u2714 , "},

@@ -8,8 +8,8 @@
 
 #include "platform/carbon_hotkeys.hpp"
 #include "platform/dispatch.hpp"
-#include "platform/sim/sim.hpp"
 #include "platform/sim/desktop.hpp"  // the installed handler itself
+#include "platform/sim/sim.hpp"
 
 namespace sim = keywren::platform::sim;
 namespace carbon = keywren::platform::carbon;

@@ -10,8 +10,8 @@
 
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "platform/app.hpp"
-#include "platform/sim/sim.hpp"
 #include "platform/sim/desktop.hpp"  // the table's delegate and styles, as the desktop holds them
+#include "platform/sim/sim.hpp"
 #include "platform/ui.hpp"
 
 namespace sim = keywren::platform::sim;
@@ -33,9 +33,7 @@ struct Rows {
   void show() { show_hotkey_window(rows.data(), rows.size()); }
 };
 
-ui::View table_of(const ui::Window& window) {
-  return ui::scroll_document_view(ui::window_content_view(window));
-}
+ui::View table_of(const ui::Window& window) { return ui::scroll_document_view(ui::window_content_view(window)); }
 
 // The table as shown, row by row.
 std::vector<Texts> shown(const ui::View& table) {

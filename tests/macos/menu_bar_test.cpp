@@ -44,12 +44,14 @@ class MenuBar : public AxDesktop {
 
 Items daw_menus() {
   return {
+      // clang-format off
       {.title = "File", .submenu = {{.title = "Save Session Copy In..."}, {.title = "Bounce", .submenu = {{.title = "Disk..."}}}}},
       {.title = "Options",
        .submenu = {{.title = "Link Track and Edit Selection", .mark_char = "\u2713"},
                    {.title = "Loop Playback", .mark_char = ""},
                    {.title = "Pre/Post-Roll Playback"}}},
       {.title = "Edit", .submenu = {{.title = "Copy", .enabled = false}, {.title = "Copy"}, {.title = "Paste"}}},
+      // clang-format on
   };
 }
 
@@ -170,9 +172,9 @@ TEST_F(MenuBar, EmptyPathsAndMissingApplications) {
 TEST_F(MenuBar, CacheKeepsApplicationsApart) {
   add_daw(daw_menus());
   Items other = {{.title = "File", .submenu = {{.title = "Save Session Copy In..."}}}};
-  auto reaper = sim::add_app({.bundle_id = "com.cockos.reaper",
-                              .name = "Reaper",
-                              .build = [&](const ax::Element& a) { sim::set_menu_bar(a, other); }});
+  auto reaper = sim::add_app({.bundle_id = "com.cockos.reaper", .name = "Reaper", .build = [&](const ax::Element& a) {
+                                sim::set_menu_bar(a, other);
+                              }});
   const char* save[] = {"File", "Save Session Copy In...", nullptr};
   EXPECT_TRUE(click_menu_item_for_app(kBundle, save));
   EXPECT_TRUE(click_menu_item_for_app("com.cockos.reaper", save));
@@ -212,9 +214,9 @@ TEST_F(MenuBar, ALookupStuckInOneApplicationHoldsUpNoOtherClick) {
   add_daw(daw_menus());
   EXPECT_TRUE(click({"File", "Save Session Copy In..."}));  // now cached
   Items rx_menus = {{.title = "Process", .submenu = {{.title = "Render"}}}};
-  auto rx = sim::add_app({.bundle_id = "com.izotope.RX",
-                          .name = "RX",
-                          .build = [&](const ax::Element& a) { sim::set_menu_bar(a, rx_menus); }});
+  auto rx = sim::add_app({.bundle_id = "com.izotope.RX", .name = "RX", .build = [&](const ax::Element& a) {
+                            sim::set_menu_bar(a, rx_menus);
+                          }});
   std::promise<void> entered;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();

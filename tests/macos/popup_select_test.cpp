@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ax_fixture.hpp"
@@ -88,21 +88,23 @@ TEST_F(PopupSelect, PressModesOnCheckedAndUncheckedItems) {
     bool pressed;
   };
   const Case cases[] = {
+      // clang-format off
       {0, std::nullopt, std::nullopt, true},   {0, "\u2713", std::nullopt, true},
       {1, std::nullopt, std::nullopt, true},   {1, "\u2713", std::nullopt, false},
       {1, std::nullopt, "on \u2713", false},   {1, std::nullopt, "\u2714", true},  // the value test looks for U+2713 only
       {2, std::nullopt, std::nullopt, false},  {2, "\u2713", std::nullopt, true},
       {2, "", std::nullopt, false},            {2, std::nullopt, "\u2713", true},
       {7, "\u2713", std::nullopt, true},       {-1, std::nullopt, std::nullopt, true},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SetUp();
     add_daw();
     auto trigger = add_trigger("sta0");
-    sim::attach_popup(app_, trigger, Items{{.title = "Other"}, {.title = "Grid", .mark_char = c.mark, .value = c.value}},
-                      10);
-    const std::string what = "mode " + std::to_string(c.mode) + " mark '" + c.mark.value_or("-") + "' value '" +
-                             c.value.value_or("-") + "'";
+    sim::attach_popup(app_, trigger,
+                      Items{{.title = "Other"}, {.title = "Grid", .mark_char = c.mark, .value = c.value}}, 10);
+    const std::string what =
+        "mode " + std::to_string(c.mode) + " mark '" + c.mark.value_or("-") + "' value '" + c.value.value_or("-") + "'";
     std::string err = stderr_of([&] { EXPECT_TRUE(select("sta0", {"Grid"}, c.mode)) << what; });
     EXPECT_EQ(err, "") << what;
     EXPECT_EQ(count_of("AXPress Grid"), c.pressed ? 1 : 0) << what;
@@ -131,7 +133,8 @@ TEST_F(PopupSelect, EqualTitlesAreTriedInOrderThroughSubmenus) {
                           {.title = "Show", .submenu = {{.title = "Timebase"}, {.title = "File Name"}}}},
                     10);
   EXPECT_TRUE(select("ARlc", {"Show", "Timebase"}));
-  EXPECT_EQ(actions(), (std::vector<std::string>{"AXShowMenu #ARlc", "AXPress Show", "AXPress Show", "AXPress Timebase"}));
+  EXPECT_EQ(actions(),
+            (std::vector<std::string>{"AXShowMenu #ARlc", "AXPress Show", "AXPress Show", "AXPress Timebase"}));
 }
 
 // "AXShowMenu" on a popup trigger is modal: it answers only once the popup has closed (or its
@@ -169,8 +172,10 @@ TEST_F(PopupSelect, TimeoutsOfZeroAndBelowMean1500) {
     std::int64_t elapsed;  // virtual ms spent polling when not found
   };
   const Case cases[] = {
+      // clang-format off
       {0, 1400, true, 0},    {0, 1600, false, 1500}, {-5, 1498, true, 0}, {-5, 1500, false, 1500},
       {100, 50, true, 0},    {100, 120, false, 100}, {1, 10, false, 2},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SetUp();

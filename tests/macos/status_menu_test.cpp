@@ -176,9 +176,11 @@ TEST_F(StatusMenu, ClicksPassTheirTags) {
     std::int32_t tag;
   };
   const Case cases[] = {
+      // clang-format off
       {"Export Config", false, 2},       {"Export Config (.zon)", true, 1}, {"Reload Config File", false, 3},
       {"Open Config in Text Editor", false, 4}, {"View Hotkeys", false, 8},   {"View Documentation", false, 5},
       {"Install Stream Deck Plugin", false, 6}, {"Enable Hotkeys", false, 7},
+      // clang-format on
   };
   for (const auto& c : cases) {
     {

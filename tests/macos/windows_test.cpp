@@ -54,10 +54,11 @@ TEST_F(Windows, PressButtonInTheFirstWindowWhenNoTitleIsGiven) {
 
 TEST_F(Windows, PressButtonListsWindowsAndButtonsDepthFirst) {
   sim::add_window(app_, "Mix");
-  sim::add_window(app_, "Audio Suite: EQ", "AXStandardWindow",
-                  {{.role = "AXGroup",
-                    .children = {button(std::nullopt, "gear"), button(std::nullopt), button("Analyze")}},
-                   button("Render"), button("Render")});
+  sim::add_window(
+      app_, "Audio Suite: EQ", "AXStandardWindow",
+      {{.role = "AXGroup", .children = {button(std::nullopt, "gear"), button(std::nullopt), button("Analyze")}},
+       button("Render"),
+       button("Render")});
   EXPECT_EQ(stderr_of([] { pressButton(kBundle, "Audio Suite: EQ", "Render"); }),
             "[pressButton] window: 'Mix' (looking for 'Audio Suite: EQ')\n"
             "[pressButton] window: 'Audio Suite: EQ' (looking for 'Audio Suite: EQ')\n"
@@ -80,7 +81,7 @@ TEST_F(Windows, SetCheckboxPressesOnlyWhenTheStateDiffers) {
     bool on;
     bool pressed;
   };
-  const Case cases[] = {{0, true, true}, {1, true, false}, {2, true, false},
+  const Case cases[] = {{0, true, true},   {1, true, false}, {2, true, false},
                         {0, false, false}, {1, false, true}, {2, false, true}};
   for (const auto& c : cases) {
     SetUp();
@@ -149,6 +150,7 @@ TEST_F(Windows, WaitCountersAndLimits) {
     std::int64_t slept;  // 10 ms per unsuccessful poll
   };
   const Case cases[] = {
+      // clang-format off
       {"window never shows, 5000 gives 100 polls", [] { return waitForWindow(kBundle, "Audio Suite:", 5000); }, false, 1000},
       {"window, 4999", [] { return waitForWindow(kBundle, "Audio Suite:", 4999); }, false, 1000},
       {"window, 51", [] { return waitForWindow(kBundle, "Audio Suite:", 51); }, false, 20},
@@ -162,6 +164,7 @@ TEST_F(Windows, WaitCountersAndLimits) {
       {"limit 0 element", [] { return waitForElementToClose(kBundle, "x", 0); }, false, 0},
       {"not running", [] { return waitForWindow("com.example.absent", "x", 5000); }, false, 0},
       {"not running focus", [] { return waitForFocus("com.example.absent", 500); }, false, 0},
+      // clang-format on
   };
   for (const auto& c : cases) {
     auto t = timed(c.wait);
@@ -189,8 +192,8 @@ TEST(WaitCount, LimitsAtTheTopOfTheRangeEnd) {
     EXPECT_EQ(last, (kTop - 1) / step * step) << step;
     EXPECT_EQ(sleeps, polls) << step;
     // The last poll can still succeed.
-    EXPECT_TRUE(bridge::ax_common::poll_counted(INT32_MAX, step, [&](std::int64_t count) { return count == last; },
-                                                [] {}));
+    EXPECT_TRUE(bridge::ax_common::poll_counted(
+        INT32_MAX, step, [&](std::int64_t count) { return count == last; }, [] {}));
   }
 }
 
@@ -276,14 +279,17 @@ TEST_F(Windows, AnEarlierShortTimeOutDoesNotCarryToTheNextCall) {
     call();
     return now() - start;
   };
-  EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
-            300);
-  EXPECT_EQ(elapsed([] { EXPECT_FALSE(focusWindow(kBundle, "Edit")); }), 6000) << "one AXWindows read, default time-out";
+  EXPECT_EQ(
+      elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
+      300);
+  EXPECT_EQ(elapsed([] { EXPECT_FALSE(focusWindow(kBundle, "Edit")); }), 6000)
+      << "one AXWindows read, default time-out";
   const char* menu[] = {"Options", "Loop Playback", nullptr};
   EXPECT_EQ(elapsed([&] { EXPECT_FALSE(menu_item_checked_for_app(kBundle, menu)); }), 6000)
       << "the menu walk's application element keeps the default";
-  EXPECT_EQ(elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
-            300);
+  EXPECT_EQ(
+      elapsed([&] { stderr_of([&] { EXPECT_FALSE(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0)); }); }),
+      300);
 }
 
 // Activation is a request that the application answers in its own time: waitForFocus after
@@ -298,12 +304,14 @@ TEST_F(Windows, WaitForFocusAfterFocusOrLaunch) {
     std::int64_t slept;
   };
   const Case cases[] = {
+      // clang-format off
       {"activates 120 ms later", {.bundle_id = "com.example.a", .activation_delay_ms = 120}, true, true, 120},
       {"activates 125 ms later", {.bundle_id = "com.example.a", .activation_delay_ms = 125}, true, true, 130},
       {"refuses", {.bundle_id = "com.example.a", .accepts_activation = false}, false, false, 500},
       {"launched, 300 ms to start",
        {.bundle_id = "com.example.a", .location = "/Applications/A.app", .running = false, .launch_delay_ms = 300},
        true, false, 0},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SetUp();
@@ -339,7 +347,8 @@ TEST_F(Windows, SlowApplicationsAnswerWithinTheTimeOutOrGiveUpAtIt) {
     sim::attach_popup(app_, trigger, {{.title = "Clear..."}}, 0);
     const char* path[] = {"Clear...", nullptr};
     auto start = now();
-    std::string err = stderr_of([&] { EXPECT_EQ(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0), call_ms < 300); });
+    std::string err =
+        stderr_of([&] { EXPECT_EQ(ax_popup_select_by_id(kBundle, "ARlc", nullptr, path, 0, 0), call_ms < 300); });
     if (call_ms < 300) {
       EXPECT_EQ(err, "");
       EXPECT_EQ(count_of("AXPress Clear..."), 1);
@@ -378,10 +387,12 @@ TEST_F(Windows, RevokedAccessibilityPermission) {
             }),
             "ax_popup_select_by_id: trigger 'ARlc' not found\n"
             "ax_find_by_id: 'ARlc' not found\n"
-            "=== AX tree: com.avid.ProTools (pid " + std::to_string(ax::pid_of(app_)) + ") ===\n"
-            "=== end AX tree ===\n"
-            "No focused element\n"
-            "ax_probe_mouse: nothing at (0,0) err -25211\n");
+            "=== AX tree: com.avid.ProTools (pid " +
+                std::to_string(ax::pid_of(app_)) +
+                ") ===\n"
+                "=== end AX tree ===\n"
+                "No focused element\n"
+                "ax_probe_mouse: nothing at (0,0) err -25211\n");
   EXPECT_TRUE(actions().empty());
   EXPECT_TRUE(waitForWindow(kBundle, "Edit", 100) == false);
 }

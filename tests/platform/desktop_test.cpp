@@ -27,8 +27,11 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, SeveralAttributesInOneRequest) {
   auto app = sim::add_app({.bundle_id = "com.example.a"});
   auto win = sim::add_window(app, "Main");
-  auto el = sim::add_child(win, {.role = "AXButton", .title = "OK", .identifier = "ok",
-                                 .position = Point{1, 2}, .failures = {{"AXSize", ax::AxError::CannotComplete}}});
+  auto el = sim::add_child(win, {.role = "AXButton",
+                                 .title = "OK",
+                                 .identifier = "ok",
+                                 .position = Point{1, 2},
+                                 .failures = {{"AXSize", ax::AxError::CannotComplete}}});
   static constexpr std::string_view names[] = {"AXRole", "AXSubrole", "AXTitle", "AXPosition", "AXSize"};
   auto values = ax::copy_attributes(el, names);
   ASSERT_TRUE(values);
@@ -124,14 +127,16 @@ TEST_F(Desktop, ModalActionsAnswerWhenTheirPopupClosesOrTimeOut) {
   EXPECT_EQ(answer, 0);
 
   sim::set_modal(trigger, "AXShowMenu", false);
-  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }), std::pair(ax::AxError::Success, std::int64_t{0}));
+  EXPECT_EQ(timed([&] { return ax::perform_action(ref, "AXShowMenu"); }),
+            std::pair(ax::AxError::Success, std::int64_t{0}));
 }
 
 TEST_F(Desktop, PermissionElementAtAPointAndFocus) {
   auto back = sim::add_app({.bundle_id = "com.example.back"});
   sim::add_child(back, {.role = "AXWindow", .title = "Back", .position = Point{0, 0}, .size = Size{500, 500}});
   auto front = sim::add_app({.bundle_id = "com.example.front", .frontmost = true});
-  auto fw = sim::add_child(front, {.role = "AXWindow", .title = "Front", .position = Point{0, 0}, .size = Size{100, 100}});
+  auto fw =
+      sim::add_child(front, {.role = "AXWindow", .title = "Front", .position = Point{0, 0}, .size = Size{100, 100}});
   auto btn = sim::add_child(fw, {.role = "AXButton", .title = "Go", .position = Point{10, 10}, .size = Size{20, 20}});
   auto sys = ax::system_wide_element();
   EXPECT_EQ(ax::copy_element_at_position(sys, {15, 15}).value(), btn);
@@ -386,8 +391,11 @@ TEST_F(Desktop, StatusMenuAlternatesMarksAndMissingSymbols) {
   pf::menu::add_item(m, {.title = "keywren v1"});
   pf::menu::add_separator(m);
   pf::menu::add_item(m, {.title = "Export Config", .tag = 2, .action = clicked});
-  pf::menu::add_item(m, {.title = "Export Config (.zon)", .tag = 1, .alternate = true,
-                         .modifier_mask = pf::menu::kModOption, .action = clicked});
+  pf::menu::add_item(m, {.title = "Export Config (.zon)",
+                         .tag = 1,
+                         .alternate = true,
+                         .modifier_mask = pf::menu::kModOption,
+                         .action = clicked});
   auto enable = pf::menu::add_item(m, {.title = "Enable Hotkeys", .tag = 7, .action = clicked});
   pf::status_item::set_menu(item, m);
 

@@ -150,14 +150,18 @@ class Scenario : public ::testing::Test {
     sim::reset();
     sim::use_virtual_clock(1000);
     app = sim::add_app({.bundle_id = "com.avid.ProTools", .name = "Pro Tools", .frontmost = true});
-    sim::set_menu_bar(app, {{.title = "Options",
-                             .submenu = {{.title = "Link Track and Edit Selection", .mark_char = "\u2713"},
-                                         {.title = "Disabled Thing", .enabled = false}}},
-                            {.title = "Window",
-                             .submenu = {{.title = "Mix", .on_press = [this] { sim::add_window(app, "Mix: session"); }}}}});
+    sim::set_menu_bar(app,
+                      {{.title = "Options",
+                        .submenu = {{.title = "Link Track and Edit Selection", .mark_char = "\u2713"},
+                                    {.title = "Disabled Thing", .enabled = false}}},
+                       {.title = "Window",
+                        .submenu = {{.title = "Mix", .on_press = [this] { sim::add_window(app, "Mix: session"); }}}}});
     auto edit = sim::add_window(app, "Edit: session");
-    trigger = sim::add_child(edit, {.role = "AXPopUpButton", .identifier = "EGlb", .value = ax::Value{std::string("Grid")},
-                                    .position = Point{100, 40}, .size = Size{60, 20}});
+    trigger = sim::add_child(edit, {.role = "AXPopUpButton",
+                                    .identifier = "EGlb",
+                                    .value = ax::Value{std::string("Grid")},
+                                    .position = Point{100, 40},
+                                    .size = Size{60, 20}});
     sim::attach_popup(app, trigger,
                       {{.title = "\u2713 Grid ", .mark_char = "\u2713"},
                        {.title = "Resolution", .submenu = {{.title = "1 frame"}, {.title = "\u2714,10 frames,"}}}},
@@ -190,8 +194,11 @@ TEST_F(Scenario, ShowMenuFromAGlobalQueueOpensThePopupAfterThirtyMilliseconds) {
 }
 
 TEST_F(Scenario, ATriggerThatOpensOnlyOnAClickIsClickedAtCountOneFifty) {
-  auto other = sim::add_child(app, {.role = "AXPopUpButton", .identifier = "SHlb", .position = Point{10, 10},
-                                    .size = Size{40, 20}, .actions = {"AXShowMenu"}});
+  auto other = sim::add_child(app, {.role = "AXPopUpButton",
+                                    .identifier = "SHlb",
+                                    .position = Point{10, 10},
+                                    .size = Size{40, 20},
+                                    .actions = {"AXShowMenu"}});
   sim::attach_popup(app, other, {{.title = "Slip"}, {.title = "Grid"}}, 0, /*opens_on_show_menu=*/false,
                     /*opens_on_click=*/true);
   sim::set_cursor({500, 500});

@@ -13,6 +13,7 @@ TEST(Text, LocalizedStandardCompare) {
     int expected;
   };
   const Case cases[] = {
+      // clang-format off
       {"file9", "file10", -1},  // digit runs by value
       {"Apple", "apple", 0},    // case ignored
       {"apple", "Banana", -1},
@@ -23,6 +24,7 @@ TEST(Text, LocalizedStandardCompare) {
       {"item 9", "ITEM 10", -1},
       {"Cafe\u0301", "café", 0},  // canonically equivalent
       {"cafe", "café", -1},        // accents count
+      // clang-format on
   };
   for (auto c : cases) {
     EXPECT_EQ(text::localized_standard_compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -39,6 +41,7 @@ TEST(Text, SearchIgnoresCaseDiacriticsAndWidth) {
     bool contains, prefix;
   };
   const Case cases[] = {
+      // clang-format off
       {"CAFÉ Noise", "cafe", true, true},
       {"Cafe\u0301", "café", true, true},             // decomposed vs precomposed
       {"\uFF24\uFF2F\uFF2F\uFF32", "door", true, true},  // full-width letters
@@ -53,6 +56,7 @@ TEST(Text, SearchIgnoresCaseDiacriticsAndWidth) {
       {"profile", "\uFB01", true, false},
       {"x\u00B2", "x2", false, false},                 // nor a superscript its digit
       {"Take \u2460", "take 1", false, false},         // nor a circled digit its digit
+      // clang-format on
   };
   for (auto c : cases) {
     EXPECT_EQ(text::contains_insensitive(c.haystack, c.needle), c.contains) << c.haystack << " / " << c.needle;

@@ -24,30 +24,34 @@ class Widgets : public ::testing::Test {
     scroll = ui::create_view(ui::ViewKind::ScrollView, {0, 0, 800, 410});
     ui::set_autoresizing(scroll, ui::kWidthSizable | ui::kHeightSizable);
     table = ui::create_view(ui::ViewKind::TableView, ui::scroll_content_bounds(scroll));
-    ui::table_add_column(table, {.identifier = "name", .title = "Name", .width = 200, .sort_prototype = ui::SortDescriptor{"name", true}});
-    ui::table_set_delegate(table, {.number_of_rows = [this] { return std::int64_t(shown.size()); },
-                                   .cell = [this](std::string_view, std::int64_t row) {
-                                     return ui::Cell{.text = shown[std::size_t(row)]};
-                                   },
-                                   .sort_descriptors_changed = [this] {
-                                     auto d = ui::table_sort_descriptors(table).front();
-                                     std::ranges::stable_sort(shown, [&](auto& a, auto& b) {
-                                       int c = pf::text::localized_standard_compare(a, b);
-                                       return d.ascending ? c < 0 : c > 0;
-                                     });
-                                     ui::table_reload(table);
-                                   },
-                                   .selection_changed = [this] { ++selection_changes; },
-                                   .double_action = [this](std::int64_t row) { committed = row; }});
+    ui::table_add_column(
+        table,
+        {.identifier = "name", .title = "Name", .width = 200, .sort_prototype = ui::SortDescriptor{"name", true}});
+    ui::table_set_delegate(
+        table,
+        {.number_of_rows = [this] { return std::int64_t(shown.size()); },
+         .cell = [this](std::string_view, std::int64_t row) { return ui::Cell{.text = shown[std::size_t(row)]}; },
+         .sort_descriptors_changed =
+             [this] {
+               auto d = ui::table_sort_descriptors(table).front();
+               std::ranges::stable_sort(shown, [&](auto& a, auto& b) {
+                 int c = pf::text::localized_standard_compare(a, b);
+                 return d.ascending ? c < 0 : c > 0;
+               });
+               ui::table_reload(table);
+             },
+         .selection_changed = [this] { ++selection_changes; },
+         .double_action = [this](std::int64_t row) { committed = row; }});
     ui::scroll_set_document_view(scroll, table);
     auto content = ui::window_content_view(window);
     ui::add_subview(content, search);
     ui::add_subview(content, scroll);
     ui::search_field_set_delegate(search, {.text_changed = [this] { ++edits; },
-                                           .do_command = [this](std::string_view sel) {
-                                             commands.emplace_back(sel);
-                                             return sel != "cancelOperation:";
-                                           }});
+                                           .do_command =
+                                               [this](std::string_view sel) {
+                                                 commands.emplace_back(sel);
+                                                 return sel != "cancelOperation:";
+                                               }});
     ui::window_set_delegate(window, {.did_resize = [this] { ++resizes; }});
     ui::window_make_first_responder(window, search);
     ui::table_reload(table);
@@ -130,7 +134,9 @@ TEST_F(Widgets, LabelsButtonsAndPopupMenus) {
   ui::button_set_action(button, [&] {
     ++pressed;
     auto m = pf::menu::create();
-    pf::menu::add_item(m, {.title = "English", .tag = 0, .state = pf::menu::State::On, .action = [&](auto& s) { pressed += 10 + int(s.tag); }});
+    pf::menu::add_item(m, {.title = "English", .tag = 0, .state = pf::menu::State::On, .action = [&](auto& s) {
+                             pressed += 10 + int(s.tag);
+                           }});
     pf::menu::add_item(m, {.title = "Deutsch", .tag = 1, .action = [&](auto& s) { pressed += 10 + int(s.tag); }});
     ui::popup_menu(m, button, {0, 0});
   });

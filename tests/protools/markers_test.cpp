@@ -1,7 +1,7 @@
 // Marker navigation against the DAW simulator: the selection in samples (82), the memory
 // locations (69), and the selection it sets (81).
-#include "support/daw_fixture.hpp"
 #include "protools/markers.hpp"
+#include "support/daw_fixture.hpp"
 
 namespace keywren::ptsl_layer_test {
 namespace {
@@ -51,6 +51,7 @@ Goto go(GotoDirection d, bool select = false, std::optional<std::string_view> ru
 const std::string kAround = locations({loc("1000"), loc("5000")});
 
 const GotoCase kCases[] = {
+    // clang-format off
     {"next", go(GotoDirection::Next), kAround, times("5000", "5000", "5000", "5000", "5000")},
     {"prev", go(GotoDirection::Prev), kAround, times("1000", "1000", "1000", "1000", "1000")},
     {"between", go(GotoDirection::Between), kAround, times("1000", "1000", "5000", "1000", "5000")},
@@ -80,6 +81,7 @@ const GotoCase kCases[] = {
     {"empty ruler matches empty track names only", go(GotoDirection::Between, false, ""),
      locations({loc("1900", "Dialog"), loc("1000", ""), R"({"start_time":"1800"})", loc("4000")}),
      times("1000", "1000", "4000", "1000", "4000")},
+    // clang-format on
     // Track names are compared as they stand in the reply: an escaped quote never matches.
     {"ruler compared raw", go(GotoDirection::Next, false, "A\"B"), locations({loc("5000", "A\\\"B")}),
      times("3000", "3000", "3000", "3000", "3000")},

@@ -165,8 +165,9 @@ TEST_F(EditWindow, ClipListItemThroughItsSubmenuEndToEnd) {
 TEST_F(EditWindow, NudgeValueStateOnPressesOnlyAnUncheckedItem) {
   for (bool checked : {false, true}) {
     SetUp();
-    trigger("sta0", Items{{.title = "Bars|Beats 2"},
-                          {.title = "Bars|Beats", .mark_char = checked ? std::optional<std::string>("\u2713") : std::nullopt}});
+    trigger("sta0",
+            Items{{.title = "Bars|Beats 2"},
+                  {.title = "Bars|Beats", .mark_char = checked ? std::optional<std::string>("\u2713") : std::nullopt}});
     popups::NudgeValue::execute({.item = popups::NudgeValue::Item::FormatBarsBeats, .state = MenuState::on});
     const bool pressed = !actions().empty() && actions()[1] == "AXPress Bars|Beats";
     EXPECT_EQ(pressed, !checked);
@@ -212,12 +213,13 @@ class TrackNamePopup : public EditWindow {
     ptsl_client::testing::set_target(daw_sim_->target());
     ptsl_client::testing::reset_deadlines();
     for (const char* name : {"Dialog 1", "Dialog 2", "Say \"hi\" \\ now", "Caf\u00e9"})
-      trigger("name", Items{{.title = "Scroll Into View", .on_press = [this, name] { pressed_on_ = name; }},
-                            {.title = "Hide"}},
+      trigger("name",
+              Items{{.title = "Scroll Into View", .on_press = [this, name] { pressed_on_ = name; }}, {.title = "Hide"}},
               name);
   }
   void answer_tracks(const std::string& tracks) {
-    daw_sim_->script(3, 1, daw_sim::Reply::ok(R"({"track_list":[)" + tracks + R"(],"pagination_response":{"total":2}})"));
+    daw_sim_->script(3, 1,
+                     daw_sim::Reply::ok(R"({"track_list":[)" + tracks + R"(],"pagination_response":{"total":2}})"));
   }
   void open(std::vector<const char*> titles = {"Scroll Into View"}) {
     popups::openMenu(true, "name", titles, MenuState::toggle, arena_);
@@ -235,6 +237,7 @@ TEST_F(TrackNamePopup, SelectedTrackChoosesThePopup) {
     std::string popup;  // whose popup is pressed; "Dialog 1" is also the first without a value
   };
   const Case cases[] = {
+      // clang-format off
       {"second track selected",
        R"({"name":"Dialog 1","is_selected":"TAState_None"},{"name":"Dialog 2","is_selected":"TAState_SetExplicitly"})",
        "Dialog 2"},
@@ -249,6 +252,7 @@ TEST_F(TrackNamePopup, SelectedTrackChoosesThePopup) {
       {"a \\u escape", R"({"is_selected":"TAState_Set","name":"Caf\u00e9"})", "Caf\u00e9"},
       {"nothing selected: no value, the first popup",
        R"({"name":"Dialog 2","is_selected":"TAState_None"})", "Dialog 1"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SetUp();
@@ -257,8 +261,9 @@ TEST_F(TrackNamePopup, SelectedTrackChoosesThePopup) {
     EXPECT_EQ(pressed_on_, c.popup) << c.what;
     auto bodies = daw_sim_->requests_of(3);
     ASSERT_EQ(bodies.size(), 1u) << c.what;
-    EXPECT_EQ(bodies[0].body,
-              R"({"track_filter_list":[{"filter":"TLFilter_All","is_inverted":false}],"pagination_request":{"limit":0,"offset":0}})");
+    EXPECT_EQ(
+        bodies[0].body,
+        R"({"track_filter_list":[{"filter":"TLFilter_All","is_inverted":false}],"pagination_request":{"limit":0,"offset":0}})");
     EXPECT_EQ(bodies[0].body.size(), 113u);
   }
 }
@@ -281,7 +286,8 @@ TEST_F(TrackNamePopup, RefusalOrNoReplyPressesWithoutAValue) {
 TEST_F(TrackNamePopup, OnlyTheFirstTwoTitlesAreUsedAndNoTrackIsAskedWithoutNeed) {
   sim::ElementSpec def{.role = "AXPopUpButton", .identifier = "grp"};
   auto t = sim::add_child(edit_, def);
-  sim::attach_popup(daw_, t, Items{{.title = "Show", .submenu = {{.title = "Color", .submenu = {{.title = "Red"}}}}}}, 0);
+  sim::attach_popup(daw_, t, Items{{.title = "Show", .submenu = {{.title = "Color", .submenu = {{.title = "Red"}}}}}},
+                    0);
   const char* titles[] = {"Show", "Color", "Red"};
   popups::openMenu(false, "grp", titles, MenuState::toggle, arena_);
   // Color is the last item walked: pressed (it opens its submenu, so the popup left open is

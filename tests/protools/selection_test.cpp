@@ -1,7 +1,7 @@
 // The timeline selection in timecode against the DAW simulator: the session rate (38), the
 // selection (82), and writing it back (81).
-#include "support/daw_fixture.hpp"
 #include "protools/timecode.hpp"
+#include "support/daw_fixture.hpp"
 
 namespace keywren::ptsl_layer_test {
 namespace {
@@ -98,25 +98,23 @@ TEST_F(DawTest, SelectionGetRefusedOrNoDaw) {
 }
 
 TEST_F(DawTest, SelectionSetWritesTheTraceLineAndTheRequest) {
-  auto r = captured([&] {
-    return Selection::set({{1, 0, 0, 0.0, 30}, {1, 0, 10, 12.5, 30}}, arena);
-  });
+  auto r = captured([&] { return Selection::set({{1, 0, 0, 0.0, 30}, {1, 0, 10, 12.5, 30}}, arena); });
   ASSERT_TRUE(r) << error_name(r.error());
   EXPECT_EQ(lines, std::vector<std::string>{"set_sel: st=01:00:00:00 et=01:00:10:12.50"});
-  EXPECT_EQ(bodies(81), std::vector<std::string>{
-                            R"({"play_start_marker_time":"01:00:00:00","in_time":"01:00:00:00",)"
-                            R"("out_time":"01:00:10:12.50","pre_roll_start_time":"01:00:00:00",)"
-                            R"("post_roll_stop_time":"01:00:10:12.50","pre_roll_enabled":"TBool_False",)"
-                            R"("post_roll_enabled":"TBool_False","update_video_to":"TUVideo_In",)"
-                            R"("propagate_to_satellites":"TBool_False","location_type":"TLType_TimeCode"})"});
+  EXPECT_EQ(bodies(81),
+            std::vector<std::string>{R"({"play_start_marker_time":"01:00:00:00","in_time":"01:00:00:00",)"
+                                     R"("out_time":"01:00:10:12.50","pre_roll_start_time":"01:00:00:00",)"
+                                     R"("post_roll_stop_time":"01:00:10:12.50","pre_roll_enabled":"TBool_False",)"
+                                     R"("post_roll_enabled":"TBool_False","update_video_to":"TUVideo_In",)"
+                                     R"("propagate_to_satellites":"TBool_False","location_type":"TLType_TimeCode"})"});
 }
 
 TEST_F(DawTest, SelectionSetFailures) {
   refuse(81, R"({"e":"no"})");
   auto refused = captured([&] { return Selection::set({}, arena); });
   EXPECT_EQ(refused.error(), Error::PtCommandFailed);
-  EXPECT_EQ(lines, (std::vector<std::string>{"set_sel: st=00:00:00:00 et=00:00:00:00",
-                                             R"(PTSL error (81): {"e":"no"})"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"set_sel: st=00:00:00:00 et=00:00:00:00", R"(PTSL error (81): {"e":"no"})"}));
 
   // A time no text can say: nothing written, nothing sent.
   Selection bad;

@@ -86,6 +86,7 @@ struct PrintCase {
 
 TEST(Timecode, ToStr) {
   const PrintCase cases[] = {
+      // clang-format off
       {{1, 2, 3, 4.0, 24}, "01:02:03:04"},
       {{10, 0, 0, 12.5, 24}, "10:00:00:12.50"},
       {{0, 0, 0, 4.125, 24}, "00:00:00:04.13"},  // halves away from zero
@@ -100,6 +101,7 @@ TEST(Timecode, ToStr) {
       {{0, 0, 0, -0.0, 24}, "00:00:00:00"},
       {{INT64_MAX, 0, 0, 0.0, 24}, "9223372036854775807:00:00:00"},
       {{0, 0, 0, 1e15 + 0.5, 24}, "00:00:00:1000000000000000.50"},
+      // clang-format on
   };
   base::Arena arena(4096);
   for (const auto& c : cases) {
@@ -118,9 +120,11 @@ TEST(Timecode, ToStrRefusesWhatNoTimecodeCanSay) {
   base::Arena arena(4096);
   const double inf = std::numeric_limits<double>::infinity();
   const Timecode bad[] = {
+      // clang-format off
       {0, 0, 0, inf, 24},  {0, 0, 0, -inf, 24},       {0, 0, 0, std::nan(""), 24}, {0, 0, 0, -0.5, 24},
       {0, 0, 0, 1e300, 24}, {0, 0, 0, 9.3e18, 24},    {-1, 0, 0, 0.0, 24},         {0, -1, 0, 0.0, 24},
       {0, 0, -1, 0.0, 24},
+      // clang-format on
   };
   for (const auto& tc : bad) {
     auto text = Timecode::to_str(tc, arena);
@@ -134,11 +138,13 @@ TEST(Timecode, ToStrRefusesWhatNoTimecodeCanSay) {
 TEST(Timecode, RateTable) {
   using ptsl::STCRate;
   const std::pair<STCRate, std::int64_t> rates[] = {
+      // clang-format off
       {STCRate::Unknown, 0},       {STCRate::Fps23976, 24},     {STCRate::Fps24, 24},        {STCRate::Fps25, 25},
       {STCRate::Fps2997, 30},      {STCRate::Fps2997Drop, 30},  {STCRate::Fps30, 30},        {STCRate::Fps30Drop, 30},
       {STCRate::Fps47952, 48},     {STCRate::Fps48, 48},        {STCRate::Fps50, 50},        {STCRate::Fps5994, 60},
       {STCRate::Fps5994Drop, 60},  {STCRate::Fps60, 60},        {STCRate::Fps60Drop, 60},    {STCRate::Fps100, 100},
       {STCRate::Fps11988, 120},    {STCRate::Fps11988Drop, 120}, {STCRate::Fps120, 120},     {STCRate::Fps120Drop, 120},
+      // clang-format on
   };
   ASSERT_EQ(std::size(rates), ptsl::STCRate_desc.values.size());
   for (auto [rate, fps] : rates) EXPECT_EQ(rate_fps(rate), fps) << ptsl::service_name(rate);

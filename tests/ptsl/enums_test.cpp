@@ -24,6 +24,7 @@ std::vector<std::string> names_of(const action::EnumDesc& d) {
 
 TEST(DawEnums, EveryFamilyWithItsServiceNamesInDeclaredOrder) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      // clang-format off
       {"STCRate", {"STCRate_Unknown", "STCRate_Fps23976", "STCRate_Fps24", "STCRate_Fps25", "STCRate_Fps2997",
                    "STCRate_Fps2997Drop", "STCRate_Fps30", "STCRate_Fps30Drop", "STCRate_Fps47952", "STCRate_Fps48",
                    "STCRate_Fps50", "STCRate_Fps5994", "STCRate_Fps5994Drop", "STCRate_Fps60", "STCRate_Fps60Drop",
@@ -55,6 +56,7 @@ TEST(DawEnums, EveryFamilyWithItsServiceNamesInDeclaredOrder) {
       {"TAState", {"TAState_Set"}},
       {"THeight", {"THeight_Micro"}},
       {"PSOptions", {"PSOptions_RepeatToFillSelection"}},
+      // clang-format on
   };
   ASSERT_EQ(expected.size(), kFamilyCount);
   for (std::size_t i = 0; i < kFamilyCount; ++i) {
@@ -101,8 +103,7 @@ TEST(DawEnums, ReadingAValueFromAReply) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EditModeSetting s;
-    EXPECT_EQ(read_reply(arena, R"({"current_setting":)" + c.value + "}", record_type<EditModeSetting>(), &s),
-              c.error);
+    EXPECT_EQ(read_reply(arena, R"({"current_setting":)" + c.value + "}", record_type<EditModeSetting>(), &s), c.error);
     if (c.error == Error::None) {
       EXPECT_EQ(s.current_setting, c.mode);
     }

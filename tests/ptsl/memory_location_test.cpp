@@ -1,9 +1,9 @@
 // The quickmarker's memory location: its number, name, times and fixed members, sent as
 // command 68 after the selection is read in timecode (command 82).
-#include "action/action.hpp"
-#include "support/daw_fixture.hpp"
 #include "ptsl/memory_location.hpp"
+#include "action/action.hpp"
 #include "ptsl/request_writer.hpp"
+#include "support/daw_fixture.hpp"
 
 namespace keywren::ptsl_layer_test {
 namespace {
@@ -25,10 +25,10 @@ TEST_F(DawTest, QuickmarkerSetNumbersNamesAndSpansTheSelection) {
   m.color = QuickmarkerColor::red;
   ASSERT_TRUE(quickmarker_set(arena, m));
   EXPECT_EQ(bodies(82), std::vector<std::string>{R"({"location_type":"TLType_TimeCode"})"});
-  EXPECT_EQ(bodies(68), std::vector<std::string>{
-                            R"({"number":31003,"name":"QUICKMARKER 3","start_time":"01:00:00:00",)"
-                            R"("end_time":"01:00:10:00",)" +
-                            std::string(kFixed) + R"("color_index":5,"location":"MarkerLocation_MainRuler"})"});
+  EXPECT_EQ(bodies(68), std::vector<std::string>{R"({"number":31003,"name":"QUICKMARKER 3","start_time":"01:00:00:00",)"
+                                                 R"("end_time":"01:00:10:00",)" +
+                                                 std::string(kFixed) +
+                                                 R"("color_index":5,"location":"MarkerLocation_MainRuler"})"});
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{82, 68}));
 }
 
@@ -57,8 +57,8 @@ TEST(QuickmarkerLocation, NumberingAndNames) {
     auto text = write_request(arena, record_type<MemoryLocation>(), *loc);
     ASSERT_TRUE(text);
     // Without selection times there are no start_time and end_time members.
-    EXPECT_EQ(*text, R"({"number":)" + c.expect_number + R"(,"name":")" + c.expect_name + "\"," +
-                         std::string(kFixed) + R"("color_index":4,"location":"MarkerLocation_MainRuler"})");
+    EXPECT_EQ(*text, R"({"number":)" + c.expect_number + R"(,"name":")" + c.expect_name + "\"," + std::string(kFixed) +
+                         R"("color_index":4,"location":"MarkerLocation_MainRuler"})");
   }
 }
 

@@ -37,6 +37,7 @@ struct WalkCase {
 
 TEST(ObjectIterator, Walks) {
   const WalkCase cases[] = {
+      // clang-format off
       {"{\"track_list\" : [{\"name\":\"A\"}], \"name\":\"C\"}", {"A"}},  // blank before ':': not the key
       {R"({"track_list":1,"name":"C"})", {"C"}},
       {"{\"track_list\": \t[{\"name\":\"A\"},\n{\"name\":\"B\"}], \"name\":\"C\"}", {"A", "B"}},
@@ -53,6 +54,7 @@ TEST(ObjectIterator, Walks) {
       {R"({"track_list":[{"name":"a\\"},{"name":"b"}]})", {"a\\\\", "b"}},
       {"", {}},
       {"[", {}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -72,6 +74,7 @@ struct MemberCase {
 
 TEST(ObjectIterator, GetString) {
   const MemberCase cases[] = {
+      // clang-format off
       {R"({"name":"A"})", "A"},
       {"{\"name\": \t\r\n\"A\"}", "A"},
       {R"({"name" :"A"})", std::nullopt},  // a blank before the colon: not the key
@@ -85,6 +88,7 @@ TEST(ObjectIterator, GetString) {
       {R"({"name":"\u00e9"})", "\\u00e9"},
       {R"({"nam":"a","name2":"b"})", std::nullopt},
       {R"({"xname":"a"})", std::nullopt},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);

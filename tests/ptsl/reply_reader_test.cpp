@@ -20,6 +20,7 @@ struct Case {
 
 TEST(ReplyReader, SelectionReplies) {
   const Case cases[] = {
+      // clang-format off
       {R"({"in_time":"1","x":{"y":[1,2,{"z":"}"}]},"n":-1.5e3,"a":[],"out_time":"2"})", Error::None},
       {R"({"in_time":"1"}   )" "\n\t", Error::None},
       {R"({"in_time":null,"out_time":"2"})", Error::None},
@@ -35,6 +36,7 @@ TEST(ReplyReader, SelectionReplies) {
       {R"({"in_time":"1"} x)", Error::SyntaxError},
       {R"({"in_time":"1"}{})", Error::SyntaxError},
       {R"({in_time:"1"})", Error::SyntaxError},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -71,8 +73,7 @@ TEST(ReplyReader, MemoryLocationNumbers) {
   EXPECT_EQ(loc.general_properties->zoom_settings, true);
   EXPECT_EQ(read_reply(arena, R"({"number":2147483648})", record_type<MemoryLocationReply>(), &loc), Error::Overflow);
   EXPECT_EQ(read_reply(arena, R"({"number":1.5})", record_type<MemoryLocationReply>(), &loc), Error::InvalidNumber);
-  EXPECT_EQ(read_reply(arena, R"({"number":"7x"})", record_type<MemoryLocationReply>(), &loc),
-            Error::InvalidCharacter);
+  EXPECT_EQ(read_reply(arena, R"({"number":"7x"})", record_type<MemoryLocationReply>(), &loc), Error::InvalidCharacter);
   EXPECT_EQ(read_reply(arena, R"({"number":"1_000"})", record_type<MemoryLocationReply>(), &loc), Error::None);
   EXPECT_EQ(loc.number, 1000);
 }
@@ -97,8 +98,8 @@ TEST(ReplyReader, FailedReadingLeavesNothingInTheArena) {
   TimelineSelection sel;
   ASSERT_EQ(read_reply(arena, R"({"in_time":"x"})", record_type<TimelineSelection>(), &sel), Error::None);
   const std::size_t mapped = arena.mapped_bytes();
-  const std::string big = "{\"in_time\":\"" + std::string(20000, 'a') + "\",\"out_time\":\"" +
-                          std::string(20000, 'b') + "\",\"pre_roll_enabled\":7}";
+  const std::string big = "{\"in_time\":\"" + std::string(20000, 'a') + "\",\"out_time\":\"" + std::string(20000, 'b') +
+                          "\",\"pre_roll_enabled\":7}";
   EXPECT_EQ(read_reply(arena, big, record_type<TimelineSelection>(), &sel), Error::UnexpectedToken);
   EXPECT_EQ(arena.mapped_bytes(), mapped);
 

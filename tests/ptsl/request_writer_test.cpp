@@ -47,18 +47,17 @@ TEST(RequestWriter, StringsAreEscapedAndOtherBytesCopied) {
 TEST(RequestWriter, NestedRecordAndAbsentMembers) {
   MemoryLocation loc;
   loc.number = 31003;
-  loc.general_properties = GeneralProperties{.zoom_settings = false, .window_configuration_index = -1,
-                                             .venue_snapshot_name = "v"};
+  loc.general_properties =
+      GeneralProperties{.zoom_settings = false, .window_configuration_index = -1, .venue_snapshot_name = "v"};
   loc.comments = "";
   loc.color_index = -7;
   loc.reference = MLReference::FollowTrackTimebase;
   base::Arena arena(4096);
   auto text = write_request(arena, record_type<MemoryLocation>(), loc);
   ASSERT_TRUE(text);
-  EXPECT_EQ(*text,
-            R"({"number":31003,"reference":"MLReference_FollowTrackTimebase","general_properties":)"
-            R"({"zoom_settings":false,"window_configuration_index":-1,"venue_snapshot_name":"v"},)"
-            R"("comments":"","color_index":-7})");
+  EXPECT_EQ(*text, R"({"number":31003,"reference":"MLReference_FollowTrackTimebase","general_properties":)"
+                   R"({"zoom_settings":false,"window_configuration_index":-1,"venue_snapshot_name":"v"},)"
+                   R"("comments":"","color_index":-7})");
   EXPECT_EQ(*write_request(arena, record_type<MemoryLocation>(), MemoryLocation{}), "{}");
 
   loc.reference = static_cast<MLReference>(999);  // outside the family: no name to send

@@ -3,9 +3,9 @@
 #include <functional>
 #include <thread>
 
-#include "support/daw_fixture.hpp"
 #include "ptsl/object_iterator.hpp"
 #include "ptsl/senders.hpp"
+#include "support/daw_fixture.hpp"
 
 namespace keywren::ptsl_layer_test {
 namespace {
@@ -41,6 +41,7 @@ SetTimelineSelection full_selection() {
 }
 
 const SenderCase kSenders[] = {
+    // clang-format off
     {81, [](base::Arena& a) { return error_of(makeCmdNoRes(a, full_selection())); },
      R"({"play_start_marker_time":"1","in_time":"2","out_time":"3","pre_roll_start_time":"4",)"
      R"("post_roll_stop_time":"5","pre_roll_enabled":"TBool_False","post_roll_enabled":"TBool_True",)"
@@ -96,6 +97,7 @@ const SenderCase kSenders[] = {
     {74, [](base::Arena& a) { return error_of(get_setting<EditModeSetting>(a, 74)); }, "{}"},
     {43, [](base::Arena& a) { return error_of(get_setting<SessionPathReply>(a, 43)); }, "{}"},
     {76, [](base::Arena& a) { return error_of(get_setting<EditToolSetting>(a, 76)); }, "{}"},
+    // clang-format on
 };
 
 class Senders : public DawTest, public ::testing::WithParamInterface<SenderCase> {};

@@ -64,8 +64,7 @@ TEST_F(CInterface, NothingListeningFailsAtOnceAndTriesAgainNextTime) {
     EXPECT_EQ(sent.len, 0u);
     EXPECT_EQ(sent.flag, 1u);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("ptsl_send: transport error: cannot connect to " + sim->target()))
-        << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("ptsl_send: transport error: cannot connect to " + sim->target())) << lines[0];
     EXPECT_FALSE(hooks::has_session());
   }
   sim->start();  // the next call connects: no failure is remembered

@@ -1,6 +1,6 @@
 // Connecting and registering: the request on the wire and every kind of answer.
-#include "client_fixture.hpp"
 #include "ptsl_client/registration.hpp"
+#include "client_fixture.hpp"
 
 namespace keywren::ptsl_test {
 namespace {
@@ -13,7 +13,8 @@ TEST_F(Registration, RequestBytesOnTheWire) {
   ASSERT_EQ(all.size(), 2u);
   const std::string body(ptsl_client::kRegistrationJson);
   EXPECT_EQ(body, R"({"company_name":"Bramble Works","application_name":"glade-cli"})");
-  EXPECT_EQ(hex(all[0].raw), "0A 07 10 46 18 EA 0F 28 04 12 " + hex(std::string(1, char(body.size()))) + " " + hex(body));
+  EXPECT_EQ(hex(all[0].raw),
+            "0A 07 10 46 18 EA 0F 28 04 12 " + hex(std::string(1, char(body.size()))) + " " + hex(body));
   // later commands carry the registered id between version and version_minor
   EXPECT_EQ(hex(all[1].raw), "0A 0E 10 05 18 EA 0F 22 05 " + hex("sim-1") + " 28 04 12 02 7B 7D");
 }
@@ -28,6 +29,7 @@ struct RegistrationRow {
 TEST_F(Registration, RepliesToRegistration) {
   const std::size_t too_big = 4 * 1024 * 1024 - 4 - 1 - 4 + 1;
   const RegistrationRow rows[] = {
+      // clang-format off
       {"escaped id", Reply::ok(R"({"session_id":"a\u00e9\"b"})"), true, "a\xC3\xA9\"b"},
       {"status 6", Reply::ok(R"({"session_id":"six"})", 6), true, "six"},
       {"no id", Reply::ok("{}"), true, ""},
@@ -45,6 +47,7 @@ TEST_F(Registration, RepliesToRegistration) {
        "ptsl_send: transport error: RegisterConnection failed: {}"},
       {"4 MiB + 1", Reply::ok(std::string(too_big, ' ')), false,
        "ptsl_send: transport error: status ResourceExhausted"},
+      // clang-format on
   };
   for (const RegistrationRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -35,6 +35,7 @@ Reply failing(std::string why) { return Reply::grpc_error(13, std::move(why)); }
 
 std::vector<RetryRow> retry_rows() {
   return {
+      // clang-format off
       {"connect fails", {{70, 1, Reply::refuse(R"({"e":"R1"})")}}, true, "", 1,
        {kTransport + R"(RegisterConnection failed: {"e":"R1"})"}, false, 0, 1},
       {"reply", {{kCmd, 1, Reply::ok(R"({"a":1})")}}, false, R"({"a":1})", 0, {}, true, 1, 1},
@@ -56,6 +57,7 @@ std::vector<RetryRow> retry_rows() {
        R"({"e":"E2"})", 1, {}, true, 2, 2},
       {"send fails, send fails", {{kCmd, 1, failing("boom1")}, {kCmd, 2, failing("boom2")}}, true, "", 1,
        {kTransport + "status Internal: boom2"}, false, 2, 2},
+      // clang-format on
   };
 }
 

@@ -96,11 +96,13 @@ TEST(ResponseBytes, DecodeAndMap) {
 // Varints past 64 bits, which protobuf takes by dropping the high bits, fail the decoding.
 TEST(ResponseBytes, VarintsPast64BitsFail) {
   const std::pair<const char*, bool> cases[] = {
+      // clang-format off
       {"0A 0D 18 03 20 FF FF FF FF FF FF FF FF FF 01 12 01 31", true},   // ten bytes, within 64 bits
       {"0A 0D 18 03 20 FF FF FF FF FF FF FF FF FF 02 12 01 31", false},  // header field
       {"0A 02 18 03 20 80 80 80 80 80 80 80 80 80 7F", false},            // unknown field of Response
       {"0A 02 18 03 2B 08 80 80 80 80 80 80 80 80 80 7F 2C", false},      // inside an unknown group
       {"0A 02 18 03 2A 0A 80 80 80 80 80 80 80 80 80 7F", true},          // bytes of an unknown field: not read
+      // clang-format on
   };
   for (const auto& [bytes, ok] : cases) {
     auto decoded = decode_response(unhex(bytes));

@@ -11,8 +11,10 @@ namespace keywren::action::test {
 
 inline void render(const TypeDesc& t, const void* p, std::string& out) {
   switch (t.kind) {
+    // clang-format off
     case Kind::Bool: out += read_bool(t, p) ? "true" : "false"; return;
     case Kind::Int: out += std::to_string(read_int(t, p)); return;
+    // clang-format on
     case Kind::Float: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%g", static_cast<double>(read_float(t, p)));
@@ -96,8 +98,10 @@ void walk(const TypeDesc& t, Fn&& fn) {
       for (const VariantDesc& v : t.union_desc->variants) walk(*v.type, fn);
       return;
     case Kind::List:
+    // clang-format off
     case Kind::Optional: walk(*t.inner, fn); return;
     default: return;
+      // clang-format on
   }
 }
 

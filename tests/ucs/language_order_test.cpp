@@ -20,6 +20,7 @@ struct Language {
 };
 
 constexpr Language kLanguages[kLanguageCount] = {
+    // clang-format off
     {"english", "", "US", "English"},
     {"french", "fr", "FR", "Français"},
     {"polish", "pl", "PL", "Polski"},
@@ -40,6 +41,7 @@ constexpr Language kLanguages[kLanguageCount] = {
     {"dutch", "nl", "NL", "Nederlands"},
     {"turkish", "tr", "TR", "Türkçe"},
     {"korean", "kr", "KR", "한국어"},
+    // clang-format on
 };
 
 // One line of the list cut at commas outside quotes, each field without its enclosing quotes.

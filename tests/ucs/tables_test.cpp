@@ -202,7 +202,9 @@ TEST(UcsBuild, SkippedLinesGiveOneWarningLine) {
 
 TEST(UcsBuild, TextWithoutALineFeedWarnsOfOneSkippedLine) {
   Error result{};
-  EXPECT_EQ(build_and_capture("\xEF\xBB\xBF" "Category,SubCategory,CatID", result),
+  EXPECT_EQ(build_and_capture("\xEF\xBB\xBF"
+                              "Category,SubCategory,CatID",
+                              result),
             "warning: UCS: skipped 1 malformed row(s) in _categorylist.csv\n");
   EXPECT_EQ(result, Error::None);
   EXPECT_TRUE(ucs_records().empty());

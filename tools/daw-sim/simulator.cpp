@@ -95,23 +95,28 @@ std::string encode_response(const Reply& reply) {
 
 Reply plausible_reply(const Request& request, const std::string& new_session_id) {
   switch (request.command) {
-    case 70: return Reply::ok(R"({"session_id":")" + new_session_id + R"("})");
+    case 70:
+      return Reply::ok(R"({"session_id":")" + new_session_id + R"("})");
     case 3:
       return Reply::ok(R"({"track_list":[{"name":"Dialog 1","is_selected":"TAState_Set"},)"
                        R"({"name":"Music","is_selected":"TAState_None"}],"pagination_response":{"total":2}})");
-    case 7: return Reply::ok(R"({"fade_preset_name":"Default"})");
+    case 7:
+      return Reply::ok(R"({"fade_preset_name":"Default"})");
     case 38:
       return Reply::ok(R"({"current_setting":"STCRate_Fps25","possible_settings":["STCRate_Fps24","STCRate_Fps25"]})");
     case 43:
       return Reply::ok(
           R"({"session_path":{"path":"/Users/sound/Sessions/Reel 1/Reel 1.ptx","is_online":true,"file_id":"1"}})");
-    case 68: return Reply::ok(request.body.empty() ? "{}" : request.body);
+    case 68:
+      return Reply::ok(request.body.empty() ? "{}" : request.body);
     case 69:
       return Reply::ok(R"({"memory_locations":[{"number":1,"name":"Start","start_time":"0",)"
                        R"("track_name":""},{"number":2,"name":"Scene 2","start_time":"480000","track_name":""}]})");
-    case 74: return Reply::ok(R"({"current_setting":"EMode_Slip","possible_settings":["EMode_Slip","EMode_GridAbsolute"]})");
+    case 74:
+      return Reply::ok(R"({"current_setting":"EMode_Slip","possible_settings":["EMode_Slip","EMode_GridAbsolute"]})");
     case 76:
-      return Reply::ok(R"({"current_setting":"ETool_Selector","possible_settings":["ETool_Selector","ETool_GrabberTime"]})");
+      return Reply::ok(
+          R"({"current_setting":"ETool_Selector","possible_settings":["ETool_Selector","ETool_GrabberTime"]})");
     case 82:
       if (request.body.find("TLType_Samples") != std::string::npos) {
         return Reply::ok(R"({"play_start_marker_time":"48000","in_time":"48000","out_time":"96000",)"
@@ -121,8 +126,10 @@ Reply plausible_reply(const Request& request, const std::string& new_session_id)
       return Reply::ok(R"({"play_start_marker_time":"00:00:00:00","in_time":"00:00:01:00",)"
                        R"("out_time":"00:00:02:00","pre_roll_start_time":"00:00:00:00",)"
                        R"("post_roll_stop_time":"00:00:02:00","pre_roll_enabled":false,"post_roll_enabled":false})");
+    // clang-format off
     case 160: return Reply::ok(R"({"success_count":1})");
     default: return Reply::ok("{}");
+      // clang-format on
   }
 }
 
@@ -238,9 +245,7 @@ class Call : public grpc::ServerGenericBidiReactor {
     }
   }
 
-  void OnCancel() override {
-    end(grpc::Status(grpc::StatusCode::CANCELLED, "cancelled"));
-  }
+  void OnCancel() override { end(grpc::Status(grpc::StatusCode::CANCELLED, "cancelled")); }
 
   void OnDone() override { delete this; }
 
@@ -253,7 +258,8 @@ class Call : public grpc::ServerGenericBidiReactor {
   // With guard_->mu held and the call not ended yet.
   void act(const Reply& reply) {
     switch (reply.kind) {
-      case Reply::Kind::Hang: return;
+      case Reply::Kind::Hang:
+        return;
       case Reply::Kind::CloseConnection: {
         int number = 0;
         {

@@ -46,14 +46,14 @@ struct Reply {
 };
 
 struct Request {
-  int connection = 0;        // 1-based, in order of acceptance
-  bool decoded = false;      // raw parsed as a Request
+  int connection = 0;    // 1-based, in order of acceptance
+  bool decoded = false;  // raw parsed as a Request
   std::int32_t command = 0;
   std::string session_id;
   std::string body;
-  std::string raw;           // the message exactly as received
-  std::string method;        // the request path
-  bool has_deadline = false; // the call carried a time limit (grpc-timeout)
+  std::string raw;            // the message exactly as received
+  std::string method;         // the request path
+  bool has_deadline = false;  // the call carried a time limit (grpc-timeout)
 };
 
 // The bytes of a Response; the building block of scripted raw replies.

@@ -51,8 +51,7 @@ struct Session {
 Outcome<std::unique_ptr<Session>> connect(const Endpoint& endpoint);
 
 // One unary call; no retry, no output. The session is left as it was.
-Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_view body,
-                          Clock::time_point deadline);
+Outcome<Reply> send_inner(Session& session, std::int32_t command, std::string_view body, Clock::time_point deadline);
 
 // The decode rule stock protobuf does not enforce: a declared field that arrived
 // with another wire type is kept as unknown. Returns that field's number, or 0.

@@ -51,6 +51,7 @@ bool write_quoted(std::string_view text, NonUtf8 non_utf8, Put&& put) noexcept {
     std::string_view esc;
     const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4 & 15], kHex[c & 15]};
     switch (c) {
+      // clang-format off
       case '"': esc = "\\\""; break;
       case '\\': esc = "\\\\"; break;
       case '\b': esc = "\\b"; break;
@@ -59,6 +60,7 @@ bool write_quoted(std::string_view text, NonUtf8 non_utf8, Put&& put) noexcept {
       case '\r': esc = "\\r"; break;
       case '\t': esc = "\\t"; break;
       default: esc = c >= 0x80 ? std::string_view("\xEF\xBF\xBD") : std::string_view(u, 6);
+        // clang-format on
     }
     if (!put(esc)) return false;
   }

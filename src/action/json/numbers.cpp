@@ -1,11 +1,11 @@
 #include "action/json/numbers.hpp"
 
+#include <locale.h>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <system_error>
 
 // libquadmath's reader of 128-bit floats (its header ships with GCC only).
@@ -17,9 +17,7 @@ namespace {
 constexpr std::int64_t kExpClamp = std::int64_t{1} << 40;  // far beyond any float or integer
 
 inline bool is_dec(char c) noexcept { return c >= '0' && c <= '9'; }
-inline bool is_hex(char c) noexcept {
-  return is_dec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool is_hex(char c) noexcept { return is_dec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool equals_lower(std::string_view text, std::string_view word) noexcept {
   if (text.size() != word.size()) return false;
@@ -124,7 +122,9 @@ Error take_float_apart(std::string_view t, FloatText& f, Buffer& digits) noexcep
       ++i;
     }
     const std::size_t start = i;
-    if (digit_run(t, i, [](char c) { return is_dec(c); }, nullptr, bad) == 0 || bad)
+    if (digit_run(
+            t, i, [](char c) { return is_dec(c); }, nullptr, bad) == 0 ||
+        bad)
       return Error::InvalidCharacter;
     std::int64_t e = 0;
     for (std::size_t k = start; k < i; ++k) {
@@ -163,11 +163,9 @@ Result<Signed> read_integer_text(std::string_view t) noexcept {
     const __float128 magnitude = v < 0 ? -v : v;
     // Below 2^112 a quadruple-precision value may hold a fraction; from there on it is whole.
     const __float128 whole_from = static_cast<__float128>(static_cast<unsigned __int128>(1) << 112);
-    if (magnitude < whole_from &&
-        static_cast<__float128>(static_cast<unsigned __int128>(magnitude)) != magnitude)
+    if (magnitude < whole_from && static_cast<__float128>(static_cast<unsigned __int128>(magnitude)) != magnitude)
       return fail(Error::InvalidNumber);
-    if (magnitude > static_cast<__float128>(std::numeric_limits<std::uint64_t>::max()))
-      return fail(Error::Overflow);
+    if (magnitude > static_cast<__float128>(std::numeric_limits<std::uint64_t>::max())) return fail(Error::Overflow);
     return Signed{f.negative, static_cast<std::uint64_t>(magnitude)};
   }
   std::size_t i = 0;
@@ -184,8 +182,10 @@ Result<Signed> read_integer_text(std::string_view t) noexcept {
     if (c == '_') continue;
     if (!is_dec(c)) return fail(Error::InvalidCharacter);
     const unsigned digit = static_cast<unsigned>(c - '0');
-    if (m > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
-    else m = m * 10 + digit;
+    if (m > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+      overflow = true;
+    else
+      m = m * 10 + digit;
   }
   if (overflow) return fail(Error::Overflow);
   return Signed{negative, m};

@@ -49,9 +49,7 @@ class Growing {
   std::size_t cap_ = sizeof(inline_);
 };
 
-bool is_scalar_text(const Token& t) noexcept {
-  return t.kind == TokenKind::Number || t.kind == TokenKind::String;
-}
+bool is_scalar_text(const Token& t) noexcept { return t.kind == TokenKind::Number || t.kind == TokenKind::String; }
 
 Error read_bytes_array(TokenSource& src, Growing& bytes) noexcept {
   for (;;) {
@@ -218,9 +216,11 @@ Error read_value(TokenSource& src, const TypeDesc& t, void* out, base::Arena& ar
       action::write_text(t, out, *text);
       return Error::None;
     }
+    // clang-format off
     case Kind::List: return read_list(src, t, out, arena, options);
     case Kind::Record: return read_record(src, t, out, arena, options);
     case Kind::Union: return read_union(src, t, out, arena, options);
+      // clang-format on
   }
   return Error::Unexpected;
 }

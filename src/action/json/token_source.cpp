@@ -8,9 +8,7 @@
 namespace keywren::json {
 namespace {
 
-inline bool is_space(unsigned char c) noexcept {
-  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
+inline bool is_space(unsigned char c) noexcept { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 inline bool is_digit(unsigned char c) noexcept { return static_cast<unsigned>(c - '0') < 10u; }
 
@@ -53,6 +51,7 @@ inline const char* skip_plain(const char* p, const char* end) noexcept {
 
 std::string_view token_kind_name(TokenKind k) noexcept {
   switch (k) {
+    // clang-format off
     case TokenKind::ObjectBegin: return "object_begin";
     case TokenKind::ObjectEnd: return "object_end";
     case TokenKind::ArrayBegin: return "array_begin";
@@ -63,6 +62,7 @@ std::string_view token_kind_name(TokenKind k) noexcept {
     case TokenKind::Number: return "number";
     case TokenKind::String: return "string";
     case TokenKind::End: return "end";
+      // clang-format on
   }
   return "?";
 }
@@ -80,16 +80,18 @@ TokenSource::~TokenSource() {
 Error TokenSource::push(bool object) noexcept {
   if (depth_ / 64 == stack_words_) {
     const std::size_t words = stack_words_ * 2;
-    void* fresh = stack_ == inline_stack_ ? std::malloc(words * sizeof *stack_)
-                                          : std::realloc(stack_, words * sizeof *stack_);
+    void* fresh =
+        stack_ == inline_stack_ ? std::malloc(words * sizeof *stack_) : std::realloc(stack_, words * sizeof *stack_);
     if (!fresh) return Error::OutOfMemory;
     if (stack_ == inline_stack_) std::memcpy(fresh, inline_stack_, sizeof inline_stack_);
     stack_ = static_cast<std::uint64_t*>(fresh);
     stack_words_ = words;
   }
   const std::uint64_t bit = std::uint64_t{1} << (depth_ % 64);
-  if (object) stack_[depth_ / 64] |= bit;
-  else stack_[depth_ / 64] &= ~bit;
+  if (object)
+    stack_[depth_ / 64] |= bit;
+  else
+    stack_[depth_ / 64] &= ~bit;
   ++depth_;
   return Error::None;
 }
@@ -253,9 +255,11 @@ inline Error TokenSource::scan_value(Token& out) noexcept {
       state_ = State::ArrayFirst;
       out = Token{TokenKind::ArrayBegin};
       return Error::None;
+    // clang-format off
     case 't': return scan_literal("true", TokenKind::True, out);
     case 'f': return scan_literal("false", TokenKind::False, out);
     case 'n': return scan_literal("null", TokenKind::Null, out);
+    // clang-format on
     default:
       if (*cur_ == '-' || is_digit(static_cast<unsigned char>(*cur_))) return scan_number(out);
       return failed(Error::SyntaxError);
@@ -322,8 +326,8 @@ inline Error TokenSource::scan_string(Token& out) noexcept {
     if (c == '"') break;
     if (c == '\\') return decode_escaped(content, p, out);
     if (c < 0x20) return failed(Error::SyntaxError);
-    const int n = base::utf8_sequence(reinterpret_cast<const unsigned char*>(p),
-                                      reinterpret_cast<const unsigned char*>(end_));
+    const int n =
+        base::utf8_sequence(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end_));
     if (n < 0) return failed(Error::UnexpectedEndOfInput);
     if (n == 0) return failed(Error::SyntaxError);
     p += n;
@@ -374,6 +378,7 @@ Error TokenSource::decode_escaped(const char* content, const char* p, Token& out
       if (end_ - p < 2) return failed(Error::UnexpectedEndOfInput);
       char out;
       switch (p[1]) {
+        // clang-format off
         case '"': out = '"'; break;
         case '\\': out = '\\'; break;
         case '/': out = '/'; break;
@@ -382,6 +387,7 @@ Error TokenSource::decode_escaped(const char* content, const char* p, Token& out
         case 'n': out = '\n'; break;
         case 'r': out = '\r'; break;
         case 't': out = '\t'; break;
+        // clang-format on
         case 'u': {
           std::uint32_t cp;
           if (Error e = read_hex4(p + 2, cp); e != Error::None) return failed(e);
@@ -423,8 +429,8 @@ Error TokenSource::decode_escaped(const char* content, const char* p, Token& out
         ++p;
         continue;
       }
-      const int n = base::utf8_sequence(reinterpret_cast<const unsigned char*>(p),
-                                        reinterpret_cast<const unsigned char*>(end_));
+      const int n =
+          base::utf8_sequence(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end_));
       if (n < 0) return failed(Error::UnexpectedEndOfInput);
       if (n == 0) return failed(Error::SyntaxError);
       p += n;

@@ -73,7 +73,8 @@ void Writer::newline_indent() noexcept {
 void Writer::before_value() noexcept {
   const bool indented = layout_ == Layout::Indented;
   switch (position_) {
-    case Position::Start: return;
+    case Position::Start:
+      return;
     case Position::First:
       if (indented) newline_indent();
       return;
@@ -81,7 +82,9 @@ void Writer::before_value() noexcept {
       put(',');
       if (indented) newline_indent();
       return;
-    case Position::Value: put(indented ? std::string_view(": ") : std::string_view(":")); return;
+    case Position::Value:
+      put(indented ? std::string_view(": ") : std::string_view(":"));
+      return;
   }
 }
 
@@ -180,15 +183,20 @@ void write_value(Writer& w, const action::TypeDesc& t, const void* value, ValueF
   using action::Kind;
   const bool request = form == ValueForm::Request;
   switch (t.kind) {
+    // clang-format off
     case Kind::Bool: w.boolean(action::read_bool(t, value)); return;
     case Kind::Int: w.integer(action::read_int(t, value)); return;
+    // clang-format on
     case Kind::Float: {
       if (request) return w.mark_failed(Error::WriteFailed);  // no request holds one
       const float f = action::read_float(t, value);
       // JSON numbers hold no infinity or NaN; the float rule reads these strings back.
-      if (std::isnan(f)) w.string(std::signbit(f) ? "-nan" : "nan");
-      else if (std::isinf(f)) w.string(f > 0 ? "inf" : "-inf");
-      else w.decimal(static_cast<double>(f));
+      if (std::isnan(f))
+        w.string(std::signbit(f) ? "-nan" : "nan");
+      else if (std::isinf(f))
+        w.string(f > 0 ? "inf" : "-inf");
+      else
+        w.decimal(static_cast<double>(f));
       return;
     }
     case Kind::Text: {
@@ -207,16 +215,22 @@ void write_value(Writer& w, const action::TypeDesc& t, const void* value, ValueF
     case Kind::Enum: {
       const std::int64_t v = action::read_enum(t, value);
       const std::string_view name = t.enum_desc ? action::enum_name(*t.enum_desc, v) : std::string_view{};
-      if (!name.empty()) w.string(name);
-      else if (request) w.mark_failed(Error::WriteFailed);  // outside the request's family
-      else w.integer(v);  // not a declared value: keep the number
+      if (!name.empty())
+        w.string(name);
+      else if (request)
+        w.mark_failed(Error::WriteFailed);  // outside the request's family
+      else
+        w.integer(v);  // not a declared value: keep the number
       return;
     }
     case Kind::Optional: {
       const void* inner = t.optional->get(value);
-      if (inner) write_value(w, *t.inner, inner, form);
-      else if (request) w.mark_failed(Error::WriteFailed);
-      else w.null();
+      if (inner)
+        write_value(w, *t.inner, inner, form);
+      else if (request)
+        w.mark_failed(Error::WriteFailed);
+      else
+        w.null();
       return;
     }
     case Kind::List: {

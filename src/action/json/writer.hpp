@@ -65,7 +65,7 @@ class Writer {
   Writer& string(std::string_view text) noexcept;
   Writer& integer(std::int64_t v) noexcept;
   Writer& unsigned_integer(std::uint64_t v) noexcept;
-  Writer& number(double v) noexcept;  // shortest text that reads back the same double
+  Writer& number(double v) noexcept;     // shortest text that reads back the same double
   Writer& number_f32(float v) noexcept;  // shortest text that reads back the same float
   // Plain decimal, no exponent, the shortest digits that read back the same double: 1, 0.5,
   // -0, 0.000025, 1000000015047466200000000000000.

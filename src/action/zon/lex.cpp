@@ -54,12 +54,14 @@ bool Lexer::escape(std::uint32_t& i, std::uint32_t& value, bool& is_byte) noexce
   if (++i >= n_) return refuse(at);
   is_byte = false;
   switch (s_[i]) {
+    // clang-format off
     case 'n': value = '\n'; ++i; return true;
     case 'r': value = '\r'; ++i; return true;
     case 't': value = '\t'; ++i; return true;
     case '\\': value = '\\'; ++i; return true;
     case '\'': value = '\''; ++i; return true;
     case '"': value = '"'; ++i; return true;
+    // clang-format on
     case 'x': {
       if (i + 2 >= n_) return refuse(at);
       int hi = hex_value(s_[i + 1]), lo = hex_value(s_[i + 2]);
@@ -127,12 +129,14 @@ bool Lexer::scan(Token& t) noexcept {
   unsigned char c = s_[pos_];
   std::uint32_t i = pos_;
   switch (c) {
+    // clang-format off
     case '.': t.kind = Tok::Dot; t.end = i + 1; break;
     case '{': t.kind = Tok::LBrace; t.end = i + 1; break;
     case '}': t.kind = Tok::RBrace; t.end = i + 1; break;
     case ',': t.kind = Tok::Comma; t.end = i + 1; break;
     case '=': t.kind = Tok::Equal; t.end = i + 1; break;
     case '-': t.kind = Tok::Minus; t.end = i + 1; break;
+    // clang-format on
     case '"':
       t.kind = Tok::String;
       if (!quoted(i, t)) return false;

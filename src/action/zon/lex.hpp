@@ -60,9 +60,7 @@ inline bool is_keyword(std::string_view word) noexcept {
   return false;
 }
 
-constexpr bool is_letter(unsigned char c) noexcept {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+constexpr bool is_letter(unsigned char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_digit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
 // Letters, digits and '_', by table: the lexer asks for every byte of every name.
 inline constexpr auto kWordBytes = [] {
@@ -81,7 +79,19 @@ inline constexpr auto kSpaceBytes = [] {
 }();
 
 enum class Tok : std::uint8_t {
-  End, Ident, QIdent, String, MlLine, Char, Number, Dot, LBrace, RBrace, Comma, Equal, Minus
+  End,
+  Ident,
+  QIdent,
+  String,
+  MlLine,
+  Char,
+  Number,
+  Dot,
+  LBrace,
+  RBrace,
+  Comma,
+  Equal,
+  Minus
 };
 
 struct Token {
@@ -107,8 +117,7 @@ class Lexer {
  public:
   // Skips a leading byte-order mark. `text` is at most 4 GiB - 2 bytes.
   explicit Lexer(std::string_view text) noexcept
-      : s_(reinterpret_cast<const unsigned char*>(text.data())),
-        n_(static_cast<std::uint32_t>(text.size())) {
+      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(static_cast<std::uint32_t>(text.size())) {
     if (n_ >= 3 && s_[0] == 0xEF && s_[1] == 0xBB && s_[2] == 0xBF) pos_ = 3;
   }
 

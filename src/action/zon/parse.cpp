@@ -34,7 +34,7 @@ class Parser {
   // an element is read in place while later ones are added and removed behind it.
   std::deque<Node> items_;
   std::deque<Field> fields_;
-  std::vector<Token> lines_;   // lines of one multi-line string
+  std::vector<Token> lines_;  // lines of one multi-line string
 
   bool refuse(std::uint32_t at) noexcept { return lexer_.refuse(at); }
   bool out_of_memory(std::uint32_t at) noexcept { return lexer_.out_of_memory(at); }
@@ -92,11 +92,13 @@ class Parser {
     unsigned base = 10;
     if (len >= 2 && p[0] == '0') {
       switch (p[1]) {
+        // clang-format off
         case 'x': base = 16; i = 2; break;
         case 'o': base = 8; i = 2; break;
         case 'b': base = 2; i = 2; break;
         case '.': case 'e': case 'E': break;
         default: return refuse(t.start);  // 0X.., 007, 0_7
+          // clang-format on
       }
     }
     if (base != 10 && len == 2) return refuse(t.start);
@@ -126,8 +128,7 @@ class Parser {
         continue;
       }
       if (c == '+' || c == '-') {
-        if (!(special == 'e' || special == 'E' || special == 'p' || special == 'P'))
-          return refuse(t.start + i);
+        if (!(special == 'e' || special == 'E' || special == 'p' || special == 'P')) return refuse(t.start + i);
         special = c;
         continue;
       }
@@ -409,8 +410,7 @@ class Parser {
     if (count <= 16) {
       for (std::size_t a = 1; a < count; ++a)
         for (std::size_t b = 0; b < a; ++b)
-          if (f[a].name_size == f[b].name_size && f[a].name_data[0] == f[b].name_data[0] &&
-              f[a].name() == f[b].name())
+          if (f[a].name_size == f[b].name_size && f[a].name_data[0] == f[b].name_data[0] && f[a].name() == f[b].name())
             return refuse(f[a].offset);
       return true;
     }

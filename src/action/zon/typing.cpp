@@ -1,8 +1,8 @@
 #include "action/zon/typing.hpp"
 
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <limits>
 #include <new>
 #include <string>
@@ -154,12 +154,11 @@ Result<std::int64_t> to_integer(const Node& n, std::int64_t min, std::int64_t ma
 
 Result<std::int64_t> to_sized_integer(const Node& n, unsigned bits, bool is_signed) noexcept {
   if (is_signed) {
-    const std::int64_t max = bits >= 64 ? std::numeric_limits<std::int64_t>::max()
-                                        : (std::int64_t{1} << (bits - 1)) - 1;
+    const std::int64_t max =
+        bits >= 64 ? std::numeric_limits<std::int64_t>::max() : (std::int64_t{1} << (bits - 1)) - 1;
     return to_integer(n, -max - 1, max);
   }
-  const std::int64_t max =
-      bits >= 63 ? std::numeric_limits<std::int64_t>::max() : (std::int64_t{1} << bits) - 1;
+  const std::int64_t max = bits >= 63 ? std::numeric_limits<std::int64_t>::max() : (std::int64_t{1} << bits) - 1;
   return to_integer(n, 0, max);
 }
 

@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "platform/accessibility.hpp"
 #include "platform/applescript.hpp"
 #include "platform/system_log.hpp"
 #include "platform/workspace.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -31,9 +34,12 @@ const char* into(char (&buffer)[kResultBytes], std::string_view text) {
 std::string quote_for_applescript(std::string_view name) {
   std::string out;
   for (char c : name) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '"') out += "\\\"";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '"')
+      out += "\\\"";
+    else
+      out += c;
   }
   return out;
 }
@@ -42,18 +48,16 @@ std::string quote_for_applescript(std::string_view name) {
 
 extern "C" const char* get_frontmost_bundle_id(void) {
   thread_local char buffer[kResultBytes];
-  try {
+  return c_boundary("", [&] {
     auto front = pf::workspace::frontmost_application();
     if (!front || !front->bundle_id) return "";
     return into(buffer, *front->bundle_id);
-  } catch (...) {
-    return "";
-  }
+  });
 }
 
 extern "C" const char* get_frontmost_window_title(void) {
   thread_local char buffer[kResultBytes];
-  try {
+  return c_boundary("", [&] {
     auto front = pf::workspace::frontmost_application();
     if (!front) return "";
     auto app = pf::ax::application_element(front->pid);
@@ -63,21 +67,15 @@ extern "C" const char* get_frontmost_window_title(void) {
     auto title = pf::ax::copy_string(window, "AXTitle");
     if (!title) return "";
     return into(buffer, *title);
-  } catch (...) {
-    return "";
-  }
+  });
 }
 
 extern "C" bool is_app_installed(const char* bundle_id) {
-  try {
-    return pf::workspace::application_location(arg(bundle_id)).has_value();
-  } catch (...) {
-    return false;
-  }
+  return c_boundary(false, [&] { return pf::workspace::application_location(arg(bundle_id)).has_value(); });
 }
 
 extern "C" bool focus_or_launch_app(const char* bundle_id, bool launch) {
-  try {
+  return c_boundary(false, [&] {
     auto running = pf::workspace::running_applications(arg(bundle_id));
     if (!running.empty()) return pf::workspace::activate(running.front().pid, pf::workspace::kActivateAllWindows);
     if (!launch) return false;
@@ -85,36 +83,28 @@ extern "C" bool focus_or_launch_app(const char* bundle_id, bool launch) {
     if (!location) return false;
     pf::workspace::open_application(*location);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" int32_t get_pid_for_bundle_id(const char* bundle_id) {
-  try {
+  return c_boundary(-1, [&] {
     auto running = pf::workspace::running_applications(arg(bundle_id));
     return running.empty() ? -1 : running.front().pid;
-  } catch (...) {
-    return -1;
-  }
+  });
 }
 
 extern "C" void quit_app(const char* bundle_id) {
-  try {
+  c_boundary([&] {
     for (auto& app : pf::workspace::running_applications(arg(bundle_id))) pf::workspace::terminate(app.pid);
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" void run_applescript(const char* source) {
-  try {
-    (void)pf::applescript::run(arg(source));
-  } catch (...) {
-  }
+  c_boundary([&] { (void)pf::applescript::run(arg(source)); });
 }
 
 extern "C" void unmount_all_external_drives(void) {
-  try {
+  c_boundary([&] {
     std::string list;
     for (auto& v : pf::workspace::mounted_volumes(true)) {
       if (!v.readable) continue;
@@ -128,6 +118,5 @@ extern "C" void unmount_all_external_drives(void) {
     list += "}";
     auto outcome = pf::applescript::run("tell application \"Finder\" to eject " + list);
     if (!outcome.ok) pf::system_log::write("eject (Finder, batch) failed: " + outcome.error_description);
-  } catch (...) {
-  }
+  });
 }

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "macos/platform_bridge/ax_common.hpp"
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/popup_internal.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/workspace.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace keywren::bridge::diagnostics {
 namespace {
@@ -48,9 +51,8 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // One line for the element and each element below it, depth first, parent before children.
 // The tree belongs to another application and may be arbitrarily deep: an explicit stack.
 void ax_dump_node(const ax::Element& element, std::int32_t depth, std::int32_t max_depth, bool show_actions) {
-  static constexpr std::string_view kNames[] = {"AXRole",       "AXSubrole", "AXTitle",
-                                                "AXDescription", "AXIdentifier", "AXValue",
-                                                "AXPosition",    "AXSize",       "AXChildren"};
+  static constexpr std::string_view kNames[] = {"AXRole",  "AXSubrole",  "AXTitle", "AXDescription", "AXIdentifier",
+                                                "AXValue", "AXPosition", "AXSize",  "AXChildren"};
   struct Pending {
     ax::Element element;
     std::int32_t depth;
@@ -96,7 +98,8 @@ void ax_dump_node(const ax::Element& element, std::int32_t depth, std::int32_t m
     if (max_depth < 0 || current.depth < max_depth)
       if (v[8])
         if (auto kids = std::get_if<std::vector<ax::Element>>(&*v[8]))
-          for (auto it = kids->rbegin(); it != kids->rend(); ++it) pending.push_back({std::move(*it), current.depth + 1});
+          for (auto it = kids->rbegin(); it != kids->rend(); ++it)
+            pending.push_back({std::move(*it), current.depth + 1});
   }
 }
 
@@ -148,7 +151,7 @@ using keywren::bridge::ax_common::print;
 using keywren::bridge::ax_common::whole;
 
 extern "C" void debug_focused_ui_element(void) {
-  try {
+  c_boundary([&] {
     auto front = keywren::platform::workspace::frontmost_application();
     if (!front) {
       print("No frontmost app\n");
@@ -171,12 +174,11 @@ extern "C" void debug_focused_ui_element(void) {
     out += "  title: " + text_within(focused, "AXTitle", diag::kLongText) + "\n";
     out += "  description: " + text_within(focused, "AXDescription", diag::kLongText) + "\n";
     print(out);
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" void ax_dump_tree(const char* bundle_id, int32_t max_depth, int32_t delay_ms, bool show_actions) {
-  try {
+  c_boundary([&] {
     if (delay_ms >= 1) keywren::platform::clock::sleep_ms(delay_ms);
     auto running = keywren::bridge::ax_common::first_running(bundle_id);
     if (!running || running->pid < 1) {
@@ -192,12 +194,11 @@ extern "C" void ax_dump_tree(const char* bundle_id, int32_t max_depth, int32_t d
     print("=== AX tree: " + std::string(arg(bundle_id)) + " (pid " + std::to_string(running->pid) + ") ===\n");
     diag::ax_dump_node(app, 0, max_depth, show_actions);
     print("=== end AX tree ===\n");
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" bool ax_find_by_id(const char* bundle_id, const char* identifier) {
-  try {
+  return c_boundary(false, [&] {
     auto running = keywren::bridge::ax_common::first_running(bundle_id);
     if (!running || running->pid < 1) return false;
     auto app = ax::application_element(running->pid);
@@ -213,20 +214,17 @@ extern "C" bool ax_find_by_id(const char* bundle_id, const char* identifier) {
           " title=" + diag::quoted(ax::copy_string(found, "AXTitle").value_or("")) +
           " desc=" + diag::quoted(ax::copy_string(found, "AXDescription").value_or("")) + "\n");
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" void ax_probe_mouse(void) {
-  try {
+  c_boundary([&] {
     auto here = ev::create_event();
     const keywren::platform::Point at = here ? here->location : ev::cursor_location();
     auto hit = ax::copy_element_at_position(ax::system_wide_element(), at);
     if (!hit || !*hit) {
       const auto err = hit ? 0 : static_cast<std::int32_t>(hit.error());
-      print("ax_probe_mouse: nothing at (" + whole(at.x) + "," + whole(at.y) + ") err " + std::to_string(err) +
-            "\n");
+      print("ax_probe_mouse: nothing at (" + whole(at.x) + "," + whole(at.y) + ") err " + std::to_string(err) + "\n");
       return;
     }
     const auto& e = *hit;
@@ -240,14 +238,13 @@ extern "C" void ax_probe_mouse(void) {
     }
     line += "\n";
     print(line);
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" void ax_dump_popup_by_id(const char* bundle_id, const char* trigger_id, const char* value,
                                     int32_t timeout_ms) {
   namespace popup = keywren::bridge::popup;
-  try {
+  c_boundary([&] {
     auto running = keywren::bridge::ax_common::first_running(bundle_id);
     if (!running || running->pid < 1) return;
     auto app = ax::application_element(running->pid);
@@ -270,6 +267,5 @@ extern "C" void ax_dump_popup_by_id(const char* bundle_id, const char* trigger_i
     print("=== end popup id=" + id + " ===\n");
     ax::perform_action(menu, "AXCancel");
     popup::ax_send_escape(running->pid);
-  } catch (...) {
-  }
+  });
 }

@@ -4,8 +4,11 @@
 #include <atomic>
 #include <optional>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "platform/app.hpp"
 #include "platform/carbon_hotkeys.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -28,20 +31,14 @@ std::int32_t hotkey_handler(std::optional<carbon::HotKeyId> id) {
 }  // namespace
 
 extern "C" int32_t install_carbon_handler(void) {
-  try {
+  return c_boundary(kOutOfMemory, [&] {
     keywren::platform::app::ensure_shared();
     return carbon::install_handler(hotkey_handler);
-  } catch (...) {
-    return kOutOfMemory;
-  }
+  });
 }
 
 extern "C" void set_hotkey_callback(HotkeyCallback callback) { g_callback.store(callback, std::memory_order_release); }
 
 extern "C" int32_t register_carbon_hotkey(uint32_t keycode, uint32_t modifiers, uint32_t id) {
-  try {
-    return carbon::register_hotkey(keycode, modifiers, {kSignature, id});
-  } catch (...) {
-    return kOutOfMemory;
-  }
+  return c_boundary(kOutOfMemory, [&] { return carbon::register_hotkey(keycode, modifiers, {kSignature, id}); });
 }

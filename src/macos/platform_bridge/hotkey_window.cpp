@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "platform/app.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/text.hpp"
 #include "platform/ui.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -88,7 +91,8 @@ void build_window(std::vector<WindowRow> rows) {
   ui::set_autoresizing(scroll, ui::kWidthSizable | ui::kHeightSizable);
 
   auto table = ui::create_view(ui::ViewKind::TableView, ui::scroll_content_bounds(scroll));
-  ui::table_set_style(table, {.alternating_rows = true, .last_column_only_autoresizes = true, .multiple_selection = false});
+  ui::table_set_style(table,
+                      {.alternating_rows = true, .last_column_only_autoresizes = true, .multiple_selection = false});
   for (const auto& c : kColumns) {
     ui::table_add_column(table, {.identifier = c.identifier,
                                  .title = c.title,
@@ -150,7 +154,7 @@ std::string text_or_empty(const char* text) { return text ? std::string(text) : 
 }  // namespace
 
 extern "C" void show_hotkey_window(const HotkeyRow* rows, size_t count) {
-  try {
+  c_boundary([&] {
     // Copied here: the caller's texts need to live only until we return.
     std::vector<WindowRow> copy;
     if (rows) {
@@ -159,14 +163,9 @@ extern "C" void show_hotkey_window(const HotkeyRow* rows, size_t count) {
         copy.push_back({text_or_empty(rows[i].key), text_or_empty(rows[i].mods), text_or_empty(rows[i].apps),
                         text_or_empty(rows[i].name)});
     }
-    pf::dispatch::async_main([rows = std::move(copy)]() mutable {
-      try {
-        show_on_main(std::move(rows));
-      } catch (...) {
-      }
-    });
-  } catch (...) {
-  }
+    pf::dispatch::async_main(
+        [rows = std::move(copy)]() mutable { c_boundary([&] { show_on_main(std::move(rows)); }); });
+  });
 }
 
 namespace keywren::bridge {

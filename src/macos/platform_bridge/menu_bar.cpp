@@ -6,7 +6,10 @@
 
 #include "macos/platform_bridge/ax_cache.hpp"
 #include "macos/platform_bridge/ax_common.hpp"
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/menu_bar_internal.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace keywren::bridge::menu_bar {
 namespace {
@@ -131,50 +134,42 @@ namespace mb = keywren::bridge::menu_bar;
 namespace ax = keywren::platform::ax;
 
 extern "C" bool click_menu_item_for_app(const char* bundle_id, TitlePath path) {
-  try {
+  return c_boundary(false, [&] {
     if (mb::empty_path(path)) return false;
     auto item = mb::ax_copy_cached_menu_item(bundle_id, path);
     if (!item) return false;
     const bool enabled = ax::copy_bool(item, "AXEnabled").value_or(false);
     if (enabled) ax::perform_action(item, "AXPress");
     return enabled;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" bool click_menu_item(TitlePath path) {
-  try {
+  return c_boundary(false, [&] {
     if (mb::empty_path(path)) return false;
     auto pid = mb::frontmost_pid();
     if (!pid) return false;
     auto bar = mb::menu_bar_of(*pid);
     return bar && mb::find_and_press(bar, path, 0);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" bool menu_item_checked_for_app(const char* bundle_id, TitlePath path) {
-  try {
+  return c_boundary(false, [&] {
     if (mb::empty_path(path)) return false;
     auto pid = mb::pid_for(keywren::bridge::ax_common::first_running(bundle_id));
     if (!pid) return false;
     auto bar = mb::menu_bar_of(*pid);
     return bar && mb::find_menu_enabled(bar, path, 0);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" bool menu_item_checked(TitlePath path) {
-  try {
+  return c_boundary(false, [&] {
     if (mb::empty_path(path)) return false;
     auto pid = mb::frontmost_pid();
     if (!pid) return false;
     auto bar = mb::menu_bar_of(*pid);
     return bar && mb::find_menu_enabled(bar, path, 0);
-  } catch (...) {
-    return false;
-  }
+  });
 }

@@ -8,8 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "platform/midi.hpp"
 #include "platform/system_log.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -51,12 +54,7 @@ void receive(const midi::EventList& list, std::uintptr_t ref) {
   if (!callback) return;
   // One buffer per delivery, on the receive thread's stack: concurrent deliveries never share it.
   char buffer[kNameBytes];
-  const char* name;
-  try {
-    name = endpoint_name(ref, buffer);
-  } catch (...) {
-    name = "Unknown";
-  }
+  const char* name = c_boundary<const char*>("Unknown", [&] { return endpoint_name(ref, buffer); });
   for (const auto& packet : list.packets) {
     for (std::uint32_t w : packet.words) {
       // A MIDI 1.0 channel message: status, data 1 and data 2 in the three low bytes.
@@ -90,7 +88,7 @@ void receive(const midi::EventList& list, std::uintptr_t ref) {
 extern "C" void set_midi_callback(MidiCallback callback) { g_midi_callback.store(callback, std::memory_order_release); }
 
 extern "C" void start_midi(void) {
-  try {
+  c_boundary([&] {
     midiClient = midi::create_client("keywren");
     if (midiClient) midiInputPort = midi::create_input_port(*midiClient, "Input", receive);
     // The count logged is the sources found, not the connections that succeeded.
@@ -100,6 +98,5 @@ extern "C" void start_midi(void) {
       if (midiInputPort) (void)midi::connect_source(*midiInputPort, source, source);
     }
     keywren::platform::system_log::write("MIDI: Connected to " + std::to_string(n) + " source(s)");
-  } catch (...) {
-  }
+  });
 }

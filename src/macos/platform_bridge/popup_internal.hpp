@@ -26,8 +26,7 @@ bool ax_supports_show_menu(const ax::Element& element);
 
 // Sends "AXShowMenu" from a global-queue task and polls for the popup every 2 ms; at a count
 // of 150 it clicks the trigger's centre once. Null when the limit passes.
-ax::Element ax_copy_open_popup_for_trigger(const ax::Element& app, const ax::Element& trigger,
-                                           std::int32_t timeout_ms);
+ax::Element ax_copy_open_popup_for_trigger(const ax::Element& app, const ax::Element& trigger, std::int32_t timeout_ms);
 
 // The last child window of the application that holds menu items.
 ax::Element ax_copy_open_popup(const ax::Element& app);

@@ -6,11 +6,14 @@
 
 #include "macos/platform_bridge/ax_cache.hpp"
 #include "macos/platform_bridge/ax_common.hpp"
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/popup_internal.hpp"
 #include "macos/platform_bridge/popup_menus.h"
 #include "platform/clock.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/events.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace keywren::bridge::popup {
 namespace {
@@ -170,8 +173,7 @@ ax::Element ax_copy_submenu_window(const ax::Element& item) {
 
 bool ax_menu_item_checked(const ax::Element& item) {
   if (auto mark = ax::copy_string(item, "AXMenuItemMarkChar"); mark && !mark->empty()) return true;
-  if (auto value = ax::copy_string(item, "AXValue"); value && value->find("\u2713") != std::string::npos)
-    return true;
+  if (auto value = ax::copy_string(item, "AXValue"); value && value->find("\u2713") != std::string::npos) return true;
   return false;
 }
 
@@ -221,12 +223,12 @@ void forget_trigger_cache() noexcept {
 
 }  // namespace keywren::bridge::popup
 
-extern "C" bool ax_popup_select_by_id(const char* bundle_id, const char* trigger_id, const char* value,
-                                      TitlePath path, int32_t mode, int32_t timeout_ms) {
+extern "C" bool ax_popup_select_by_id(const char* bundle_id, const char* trigger_id, const char* value, TitlePath path,
+                                      int32_t mode, int32_t timeout_ms) {
   namespace popup = keywren::bridge::popup;
   namespace ax = keywren::platform::ax;
   using keywren::bridge::ax_common::print;
-  try {
+  return c_boundary(false, [&] {
     if (!trigger_id || !path || !path[0]) return false;
     auto running = keywren::bridge::ax_common::first_running(bundle_id);
     if (!running || running->pid < 1) return false;
@@ -282,7 +284,5 @@ extern "C" bool ax_popup_select_by_id(const char* bundle_id, const char* trigger
     }
     ax::perform_action(menu, "AXCancel");
     return false;
-  } catch (...) {
-    return false;
-  }
+  });
 }

@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "macos/platform_bridge/desktop_testing.hpp"
 #include "platform/app.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/menu.hpp"
 #include "platform/status_item.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace {
 
@@ -101,22 +104,19 @@ void build(const char* version, bool hotkeys_enabled) {
 
 }  // namespace
 
-extern "C" void set_menu_callback(MenuCallback callback) {
-  g_menu_callback.store(callback, std::memory_order_release);
-}
+extern "C" void set_menu_callback(MenuCallback callback) { g_menu_callback.store(callback, std::memory_order_release); }
 
 extern "C" void set_hotkeys_enabled_reader(HotkeysEnabledReader reader) {
   g_enabled_reader.store(reader, std::memory_order_release);
 }
 
 extern "C" void refresh_hotkeys_enabled_mark(void) {
-  try {
+  c_boundary([&] {
     if (pf::dispatch::is_main_thread())
       apply_enabled_reader();
     else
       pf::dispatch::async_main(apply_enabled_reader);
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" void run_app_loop_menu_item(const char* version, bool hotkeys_enabled) {
@@ -128,18 +128,12 @@ extern "C" void run_app_loop_menu_item(const char* version, bool hotkeys_enabled
 namespace keywren::bridge {
 
 void build_status_item(const char* version, bool hotkeys_enabled) noexcept {
-  try {
-    build(version, hotkeys_enabled);
-  } catch (...) {
-  }
+  c_boundary([&] { build(version, hotkeys_enabled); });
 }
 
 void run_status_loop(const char* version, bool hotkeys_enabled) noexcept {
   build_status_item(version, hotkeys_enabled);
-  try {
-    pf::app::run();
-  } catch (...) {
-  }
+  c_boundary([] { pf::app::run(); });
 }
 
 void forget_status_item_for_tests() noexcept {

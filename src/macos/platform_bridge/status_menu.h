@@ -10,14 +10,14 @@ extern "C" {
 
 // The tags of the status-menu items (not their order in the menu).
 enum MenuTag {
-  MENU_TAG_EXPORT_CONFIG_ZON = 1,        // "Export Config (.zon)", shown while Option is held
-  MENU_TAG_EXPORT_CONFIG = 2,            // "Export Config"
-  MENU_TAG_RELOAD_CONFIG = 3,            // "Reload Config File"
-  MENU_TAG_OPEN_CONFIG = 4,              // "Open Config in Text Editor"
-  MENU_TAG_VIEW_DOCUMENTATION = 5,       // "View Documentation"
+  MENU_TAG_EXPORT_CONFIG_ZON = 1,           // "Export Config (.zon)", shown while Option is held
+  MENU_TAG_EXPORT_CONFIG = 2,               // "Export Config"
+  MENU_TAG_RELOAD_CONFIG = 3,               // "Reload Config File"
+  MENU_TAG_OPEN_CONFIG = 4,                 // "Open Config in Text Editor"
+  MENU_TAG_VIEW_DOCUMENTATION = 5,          // "View Documentation"
   MENU_TAG_INSTALL_STREAM_DECK_PLUGIN = 6,  // "Install Stream Deck Plugin"
-  MENU_TAG_ENABLE_HOTKEYS = 7,           // "Enable Hotkeys"
-  MENU_TAG_VIEW_HOTKEYS = 8,             // "View Hotkeys"
+  MENU_TAG_ENABLE_HOTKEYS = 7,              // "Enable Hotkeys"
+  MENU_TAG_VIEW_HOTKEYS = 8,                // "View Hotkeys"
 };
 
 // Called on the main thread, synchronously inside the click, with the clicked item's tag.

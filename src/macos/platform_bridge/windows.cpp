@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "macos/platform_bridge/ax_common.hpp"
+#include "macos/platform_bridge/c_boundary.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
+
+using keywren::bridge::c_boundary;
 
 namespace keywren::bridge::windows {
 namespace {
@@ -126,7 +129,7 @@ using keywren::bridge::ax_common::arg;
 using keywren::bridge::ax_common::print;
 
 extern "C" void pressButton(const char* bundle_id, const char* window_title, const char* button_title) {
-  try {
+  c_boundary([&] {
     auto t = win::target(bundle_id);
     if (!t) return;
     auto windows = win::windows_of(t->app);
@@ -148,12 +151,11 @@ extern "C" void pressButton(const char* bundle_id, const char* window_title, con
       print("[pressButton] button '" + button + "' " + (pressed ? "PRESSED" : "NOT FOUND") + "\n");
       return;
     }
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" void setCheckbox(const char* bundle_id, const char* window_title, const char* checkbox_title, bool on) {
-  try {
+  c_boundary([&] {
     auto t = win::target(bundle_id);
     if (!t) return;
     auto windows = win::windows_of(t->app);
@@ -167,12 +169,11 @@ extern "C" void setCheckbox(const char* bundle_id, const char* window_title, con
     if (!value) return;
     const bool state = static_cast<std::int32_t>(*value) != 0;
     if (state != on) ax::perform_action(box, "AXPress");
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" bool focusWindow(const char* bundle_id, const char* title_part) {
-  try {
+  return c_boundary(false, [&] {
     auto t = win::target(bundle_id);
     if (!t) return false;
     auto windows = win::windows_of(t->app);
@@ -185,13 +186,11 @@ extern "C" bool focusWindow(const char* bundle_id, const char* title_part) {
       return true;
     }
     return false;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" void closeWindow(const char* bundle_id, const char* window_title) {
-  try {
+  c_boundary([&] {
     auto t = win::target(bundle_id);
     if (!t) return;
     auto windows = win::windows_of(t->app);
@@ -199,25 +198,22 @@ extern "C" void closeWindow(const char* bundle_id, const char* window_title) {
     auto w = win::first_window_titled(*windows, arg(window_title));
     if (!w) return;
     if (auto close = ax::copy_element(w, "AXCloseButton")) ax::perform_action(close, "AXPress");
-  } catch (...) {
-  }
+  });
 }
 
 extern "C" bool waitForFocus(const char* bundle_id, int32_t limit) {
-  try {
+  return c_boundary(false, [&] {
     auto t = win::target(bundle_id);
     if (!t) return false;
     return win::wait(limit, 10, [&](std::int64_t) {
       auto front = keywren::platform::workspace::frontmost_application();
       return front && front->pid == t->pid;
     });
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" bool waitForWindow(const char* bundle_id, const char* title_part, int32_t limit) {
-  try {
+  return c_boundary(false, [&] {
     auto t = win::target(bundle_id);
     if (!t) return false;
     const std::string part(arg(title_part));
@@ -226,13 +222,11 @@ extern "C" bool waitForWindow(const char* bundle_id, const char* title_part, int
         if (win::title_contains(w, part)) return true;
       return false;
     });
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" bool waitForDialogToClose(const char* bundle_id, int32_t limit) {
-  try {
+  return c_boundary(false, [&] {
     auto t = win::target(bundle_id);
     if (!t) return false;
     return win::wait_until_gone(limit, -1, [&] {
@@ -241,13 +235,11 @@ extern "C" bool waitForDialogToClose(const char* bundle_id, int32_t limit) {
         if (ax::copy_string(w, "AXSubrole") == std::string_view("AXDialog")) dialog = true;
       return dialog;
     });
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" bool waitForElementToClose(const char* bundle_id, const char* description_part, int32_t limit) {
-  try {
+  return c_boundary(false, [&] {
     auto t = win::target(bundle_id);
     if (!t) return false;
     const std::string part(arg(description_part));
@@ -262,18 +254,15 @@ extern "C" bool waitForElementToClose(const char* bundle_id, const char* descrip
       }
       return present;
     });
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 extern "C" void mouseClick(void) {
   namespace ev = keywren::platform::events;
-  try {
+  c_boundary([&] {
     auto here = ev::create_event();
     const keywren::platform::Point where = here ? here->location : ev::cursor_location();
     for (auto type : {ev::EventType::LeftMouseDown, ev::EventType::LeftMouseUp})
       if (auto e = ev::create_mouse_event(type, where, ev::MouseButton::Left)) ev::post(ev::Stream::Hid, *e);
-  } catch (...) {
-  }
+  });
 }

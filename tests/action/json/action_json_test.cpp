@@ -28,9 +28,7 @@ struct Case {
   std::string want;
 };
 
-std::string outcome(const Result<Action>& r) {
-  return r ? std::string("ok") : std::string(error_name(r.error()));
-}
+std::string outcome(const Result<Action>& r) { return r ? std::string("ok") : std::string(error_name(r.error())); }
 
 void check(const Case& c, JsonReadOptions opt, const char* use) {
   base::Arena arena;
@@ -162,6 +160,7 @@ TEST(JsonActionReader, Enums) {
       {Use::Both, R"({"protools":{"edit":{"hover_mode":{"key":null}}}})", "UnexpectedToken"},
       {Use::Both, R"({"protools":{"edit":{"hover_mode":{}}}})", "MissingField"},
       // applications
+      // clang-format off
       {Use::Both, R"({"soundminer":{"select_daw":{"daw":0}}})", R"(={"soundminer":{"select_daw":{"daw":"Protools"}}})"},
       {Use::Both, R"({"soundminer":{"select_daw":{"daw":"4"}}})", R"(={"soundminer":{"select_daw":{"daw":"Loomtag"}}})"},
       {Use::Both, R"({"soundminer":{"select_daw":{}}})", R"(={"soundminer":{"select_daw":{"daw":"None"}}})"},
@@ -169,14 +168,18 @@ TEST(JsonActionReader, Enums) {
       {Use::Both, R"({"soundminer":{"select_daw":{"daw":9}}})", "InvalidEnumTag"},
       {Use::Both, R"({"soundminer":{"select_daw":{"daw":null}}})", "UnexpectedToken"},
       {Use::Both, R"({"soundminer":{"launch":"JQ"}})", "ok"},
+      // clang-format on
   });
 }
 
 TEST(JsonActionReader, Records) {
   run({
+      // clang-format off
       {Use::Both, R"({"ucs":{}})", R"(={"ucs":{"language":"english","autocopy":false,"add_underscore":false,"minimal":false}})"},
       {Use::Both, R"({"ucs":{"minimal":true,"language":"korean"}})", R"(={"ucs":{"language":19,"minimal":true}})"},
+      // clang-format on
       // unknown record keys: refused for the configuration, skipped at every depth for the socket
+      // clang-format off
       {Use::Config, R"({"ucs":{"minimal":true,"colour":"red"}})", "UnknownField"},
       {Use::Socket, R"({"ucs":{"minimal":true,"colour":"red"}})", R"(={"ucs":{"minimal":true}})"},
       {Use::Socket, R"({"ucs":{"x":{"deep":[1,{"a":null},"\u00e9"]},"minimal":true,"x":2}})", R"(={"ucs":{"minimal":true}})"},
@@ -185,6 +188,7 @@ TEST(JsonActionReader, Records) {
        R"(={"protools":{"menu":{"popup":{"id":"p","path":["a"]}}}})"},
       {Use::Config, R"({"protools":{"prefs":{"a":1}}})", "UnknownField"},
       {Use::Socket, R"({"protools":{"prefs":{"a":1}}})", R"(={"protools":{"prefs":{}}})"},
+      // clang-format on
       // ...while an unknown union variant still fails, even nested inside a skipped-key record
       {Use::Socket, R"({"protools":{"menu":{"menu_bar":{"filez":{"item":0}}}}})", "UnknownField"},
       {Use::Socket, R"({"ucs":{"x":1},"macos":{}})", "UnexpectedToken"},
@@ -313,15 +317,15 @@ TEST(JsonActionReader, TextsReferIntoTheInputOnlyWhenAllowed) {
   ASSERT_TRUE(config);
   const auto& c = std::get<BetweenMarkers>(std::get<Edit>(std::get<Protools>(*config)));
   EXPECT_EQ(c.lane, "Lane");
-  EXPECT_TRUE(inside(c.lane));      // plain: a view of the input
+  EXPECT_TRUE(inside(c.lane));  // plain: a view of the input
   EXPECT_EQ(c.preset, "a\"b");
-  EXPECT_FALSE(inside(c.preset));   // held an escape: copied
+  EXPECT_FALSE(inside(c.preset));  // held an escape: copied
 
   auto socket = read_action_json(text, arena, kSocket);
   ASSERT_TRUE(socket);
   const auto& s = std::get<BetweenMarkers>(std::get<Edit>(std::get<Protools>(*socket)));
   EXPECT_EQ(s.lane, "Lane");
-  EXPECT_FALSE(inside(s.lane));     // the socket copies every text
+  EXPECT_FALSE(inside(s.lane));  // the socket copies every text
 
   // NUL-terminated texts are always copies with a zero byte after them
   const std::string find = R"({"protools":{"menu":{"find":{"id":"AXButton"}}}})";
@@ -378,8 +382,8 @@ struct SchemaNode {
     bool required = false;
     std::unique_ptr<SchemaNode> schema;
   };
-  std::vector<Member> members;       // union variants or struct fields
-  std::vector<std::string> options;  // enum
+  std::vector<Member> members;          // union variants or struct fields
+  std::vector<std::string> options;     // enum
   std::unique_ptr<SchemaNode> element;  // array
 };
 
@@ -454,8 +458,8 @@ std::string object(const std::vector<std::pair<std::string, std::string>>& membe
 }
 
 // `wrap` turns a payload into the whole action text along the path of variants.
-void check_schema_node(const SchemaNode& n, const std::function<std::string(std::string)>& wrap,
-                       std::size_t& structs, std::size_t& options) {
+void check_schema_node(const SchemaNode& n, const std::function<std::string(std::string)>& wrap, std::size_t& structs,
+                       std::size_t& options) {
   const auto expect_read = [](const std::string& text, std::string_view want) {
     base::Arena arena;
     auto got = read_action_json(text, arena, kConfig);
@@ -463,8 +467,12 @@ void check_schema_node(const SchemaNode& n, const std::function<std::string(std:
   };
   if (n.kind == "union") {
     for (const auto& v : n.members)
-      check_schema_node(*v.schema, [&](std::string payload) { return wrap(object({{v.name, payload}})); }, structs,
-                        options);
+      check_schema_node(
+          *v.schema,
+          [&](std::string payload) {
+            return wrap(object({{v.name, payload}}));
+          },
+          structs, options);
     expect_read(wrap(object({{"not_listed", "{}"}})), "UnknownField");
     return;
   }
@@ -510,7 +518,8 @@ TEST(JsonActionReader, ReadsExactlyWhatTheSchemaTextDescribes) {
   const auto root = parser.node();
   EXPECT_TRUE(parser.at_end());
   std::size_t structs = 0, options = 0;
-  check_schema_node(*root, [](std::string payload) { return payload; }, structs, options);
+  check_schema_node(
+      *root, [](std::string payload) { return payload; }, structs, options);
   EXPECT_EQ(structs, 38u);
   EXPECT_EQ(options, 925u);
 }

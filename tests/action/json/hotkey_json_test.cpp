@@ -156,6 +156,7 @@ TEST(JsonHotkeys, ModifiersAndApps) {
 TEST(JsonHotkeys, Midi) {
   const auto midi = [](std::string_view members) { return entry(R"("midi":{)" + std::string(members) + "}"); };
   run({
+      // clang-format off
       {midi(R"("msg":"NoteOn","note":60)"), R"(=[{"midi":{"msg":1,"note":60,"channel":null,"velocity":null,"device":null}}])"},
       {midi(R"("note":60)"), "MissingField"},
       {midi(R"("msg":"NoteOn")"), "MissingField"},
@@ -194,12 +195,14 @@ TEST(JsonHotkeys, Midi) {
       {midi(R"("msg":"CC","msg":"CC","note":1)"), "DuplicateField"},
       {midi(R"("msg":"CC","note":1,"notes":1)"), "UnknownField"},
       {midi(R"("msg":"CC","note":1,"device":[80,97,100])"), R"(=[{"midi":{"msg":"CC","note":1,"device":"Pad"}}])"},
+      // clang-format on
   });
 }
 
 TEST(JsonHotkeys, Multitap) {
   const auto steps = [](std::string_view items) { return entry(R"("multitap":{"items":)" + std::string(items) + "}"); };
   run({
+      // clang-format off
       {entry(R"("multitap":{})"), "MissingField"},
       {entry(R"("multitap":null)"), "=[{}]"},
       {steps("[]"), "ok"},
@@ -218,6 +221,7 @@ TEST(JsonHotkeys, Multitap) {
       {steps(R"([{"name":"EQ3","command":{"config":"Open"}},{"name":null,"close":true}])"), "ok"},
       {steps(R"([{"name":"EQ3","name":"EQ3"}])"), "DuplicateField"},
       {steps(R"([{"name":"EQ3","parent":"x"}])"), "UnknownField"},
+      // clang-format on
   });
   base::Arena arena;
   const std::string text = R"([{"multitap":{"items":[{"name":"EQ3","parent_menu":"EQ"}]}}])";
@@ -252,16 +256,29 @@ TEST(JsonHotkeys, MemberReadersByHand) {
     std::string text;
     std::string want;  // value or error name
   };
-  const EnumCase keys[] = {{"\"return_key\"", "36"}, {"36", "36"}, {"1", "18"}, {"10", "10"},
-                           {"200", "InvalidEnumTag"}, {"null", "UnexpectedToken"}, {"[]", "UnexpectedToken"}};
+  const EnumCase keys[] = {{"\"return_key\"", "36"},
+                           {"36", "36"},
+                           {"1", "18"},
+                           {"10", "10"},
+                           {"200", "InvalidEnumTag"},
+                           {"null", "UnexpectedToken"},
+                           {"[]", "UnexpectedToken"}};
   for (const EnumCase& c : keys) {
     json::TokenSource src(c.text);
     auto k = read_key_json(src);
     EXPECT_EQ(k ? std::to_string(static_cast<int>(*k)) : std::string(error_name(k.error())), c.want) << c.text;
   }
-  const EnumCase apps[] = {{"\"Protools\"", "0"}, {"0", "0"}, {"\"0\"", "0"}, {"8", "8"}, {"9", "InvalidEnumTag"},
-                           {"\"protools\"", "InvalidEnumTag"}, {"-0", "InvalidEnumTag"}, {"1.0", "InvalidEnumTag"},
-                           {"true", "UnexpectedToken"}, {"null", "UnexpectedToken"}, {"{}", "UnexpectedToken"}};
+  const EnumCase apps[] = {{"\"Protools\"", "0"},
+                           {"0", "0"},
+                           {"\"0\"", "0"},
+                           {"8", "8"},
+                           {"9", "InvalidEnumTag"},
+                           {"\"protools\"", "InvalidEnumTag"},
+                           {"-0", "InvalidEnumTag"},
+                           {"1.0", "InvalidEnumTag"},
+                           {"true", "UnexpectedToken"},
+                           {"null", "UnexpectedToken"},
+                           {"{}", "UnexpectedToken"}};
   for (const EnumCase& c : apps) {
     json::TokenSource src(c.text);
     auto a = read_app_json(src);

@@ -54,6 +54,7 @@ TEST(JsonNumbers, IntegerRule) {
       {"99999999999999999999999", 0, 255, 0, Error::Overflow},
       {"99999999999999999999999x", 0, 255, 0, Error::InvalidCharacter},
       // float texts: whole values only, read at quadruple precision
+      // clang-format off
       {"-0", 0, 255, 0, Error::None},
       {"64.0", 0, 255, 64, Error::None},
       {"6.4e1", 0, 255, 64, Error::None},
@@ -91,7 +92,9 @@ TEST(JsonNumbers, IntegerRule) {
       {"0x1p8", 0, 255, 0, Error::InvalidCharacter},  // no '.', 'e' or 'E': a decimal integer text
       {"6_4.0", 0, 255, 64, Error::None},
       {"6__4.0", 0, 255, 0, Error::InvalidCharacter},
+      // clang-format on
       // signed range
+      // clang-format off
       {"-2147483648", kI32Min, kI32Max, kI32Min, Error::None},
       {"-2147483649", kI32Min, kI32Max, 0, Error::Overflow},
       {"2147483647", kI32Min, kI32Max, kI32Max, Error::None},
@@ -101,6 +104,7 @@ TEST(JsonNumbers, IntegerRule) {
        std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), Error::None},
       {"9223372036854775808", std::numeric_limits<std::int64_t>::min(),
        std::numeric_limits<std::int64_t>::max(), 0, Error::Overflow},
+      // clang-format on
   };
   for (const IntCase& c : cases) {
     auto r = parse_int(c.text, c.min, c.max);
@@ -132,7 +136,8 @@ TEST(JsonNumbers, QuadTextsAreReadToTheirEnd) {
   EXPECT_TRUE(parse_f128("2500.5").value() == static_cast<__float128>(2500.5));
   EXPECT_TRUE(parse_f128("1_000.25").value() == static_cast<__float128>(1000.25));
   EXPECT_TRUE(parse_f128("0x1.8p1").value() == static_cast<__float128>(3));
-  for (const char* cut : {"1.5x", "2,5", "", "e3", "1.5e3 "}) EXPECT_EQ(parse_f128(cut).error(), Error::InvalidCharacter) << cut;
+  for (const char* cut : {"1.5x", "2,5", "", "e3", "1.5e3 "})
+    EXPECT_EQ(parse_f128(cut).error(), Error::InvalidCharacter) << cut;
 }
 
 // The process locale's decimal point changes nothing (the thread's locale is what the C
@@ -173,6 +178,7 @@ struct FloatCase {
 TEST(JsonNumbers, FloatRule) {
   const float inf = std::numeric_limits<float>::infinity();
   const FloatCase cases[] = {
+      // clang-format off
       {"0.5", 0.5f, Error::None},
       {"+0.5", 0.5f, Error::None},
       {"-2", -2.0f, Error::None},
@@ -207,6 +213,7 @@ TEST(JsonNumbers, FloatRule) {
       {"infinit", 0, Error::InvalidCharacter},
       {"1.5 ", 0, Error::InvalidCharacter},
       {"--1", 0, Error::InvalidCharacter},
+      // clang-format on
   };
   for (const FloatCase& c : cases) {
     auto r = parse_f32(c.text);

@@ -19,6 +19,7 @@ std::string tokens(std::string_view text, ScanOptions opt = {}) {
     if (!out.empty()) out += ' ';
     if (!t) return out + "!" + std::string(error_name(t.error()));
     switch (t->kind) {
+      // clang-format off
       case TokenKind::ObjectBegin: out += '{'; break;
       case TokenKind::ObjectEnd: out += '}'; break;
       case TokenKind::ArrayBegin: out += '['; break;
@@ -29,6 +30,7 @@ std::string tokens(std::string_view text, ScanOptions opt = {}) {
       case TokenKind::Number: out += std::string(t->text); break;
       case TokenKind::String: out += '"' + std::string(t->text) + '"'; break;
       case TokenKind::End: return out + '$';
+        // clang-format on
     }
   }
   return out + "...";
@@ -64,6 +66,7 @@ TEST(JsonTokenSource, WellFormedTexts) {
 
 TEST(JsonTokenSource, Escapes) {
   const Case cases[] = {
+      // clang-format off
       {R"(["\"\\\/\b\f\n\r\t"])", "[ \"\"\\/\b\f\n\r\t\" ] $"},
       {R"(["\u0061b"])", "[ \"ab\" ] $"},
       {R"(["\u00e9\u20AC"])", "[ \"\xC3\xA9\xE2\x82\xAC\" ] $"},
@@ -88,12 +91,14 @@ TEST(JsonTokenSource, Escapes) {
       {"[\"\x80\"]", "[ !SyntaxError"},
       {"[\"\xC3\x28\"]", "[ !SyntaxError"},
       {"[\"abcdefghijklmnop\\n\xC3\xA9qrstuvwxyz0123456789\"]", "[ \"abcdefghijklmnop\n\xC3\xA9qrstuvwxyz0123456789\" ] $"},
+      // clang-format on
   };
   run(std::begin(cases), std::end(cases));
 }
 
 TEST(JsonTokenSource, Malformed) {
   const Case cases[] = {
+      // clang-format off
       {"\xEF\xBB\xBF[]", "!SyntaxError"},  // byte-order mark
       {"[1,]", "[ 1 !SyntaxError"},         // trailing comma
       {R"({"a":1,})", R"({ "a" 1 !SyntaxError)"},
@@ -128,6 +133,7 @@ TEST(JsonTokenSource, Malformed) {
       {"/*c*/[]", "!SyntaxError"},
       {"[\f]", "[ !SyntaxError"},           // form feed is no JSON whitespace
       {"[\xC2\xA0]", "[ !SyntaxError"},
+      // clang-format on
   };
   run(std::begin(cases), std::end(cases));
 }
@@ -275,6 +281,7 @@ struct SkipCase {
 
 TEST(JsonTokenSource, SkipValueConsumesOneWholeValue) {
   const SkipCase cases[] = {
+      // clang-format off
       {"[1,2]", "2 ] $"},
       {R"(["s\u0041",2])", "2 ] $"},
       {R"([{"a":[1,{"b":null}],"c":"\n"},2])", "2 ] $"},
@@ -284,6 +291,7 @@ TEST(JsonTokenSource, SkipValueConsumesOneWholeValue) {
       {R"([{"a":"\ud800"}])", "!SyntaxError"},
       {R"([{"a":[1)", "!UnexpectedEndOfInput"},
       {"[]", "!UnexpectedToken"},                // no value to skip
+      // clang-format on
   };
   for (const SkipCase& c : cases) {
     TokenSource src(c.text);

@@ -36,9 +36,8 @@ TEST(JsonWriter, CompactDeclaredOrderAbsentOptionalsLeftOut) {
       .end_array()
       .end_object();
   EXPECT_EQ(w.error(), Error::None);
-  EXPECT_EQ(w.text(),
-            R"({"session_path":"/tmp/a b","mode":"EMode_Slip","count":3,"on":true,)"
-            R"("list":[-1,18446744073709551615,0.5,0.1,null,{}],"empty":[]})");
+  EXPECT_EQ(w.text(), R"({"session_path":"/tmp/a b","mode":"EMode_Slip","count":3,"on":true,)"
+                      R"("list":[-1,18446744073709551615,0.5,0.1,null,{}],"empty":[]})");
   base::Arena arena;
   auto done = w.finish(arena);
   ASSERT_TRUE(done);
@@ -51,6 +50,7 @@ TEST(JsonWriter, EveryStringIsEscaped) {
     std::string in, out;
   };
   const Case cases[] = {
+      // clang-format off
       {"plain", R"("plain")"},
       {"q\"uote\\back", R"("q\"uote\\back")"},
       {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
@@ -60,6 +60,7 @@ TEST(JsonWriter, EveryStringIsEscaped) {
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"cut\xE2\x82", "\"cut\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"\",\"injected\":\"1", R"("\",\"injected\":\"1")"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     Writer w;

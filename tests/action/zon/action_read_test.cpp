@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     Action, Reads,
     ::testing::Values(
         // top level and the non-DAW branches
+        // clang-format off
         Accepted{".{ .config = .Reload }", "<config>Reload"},
         Accepted{".{ .ucs = .{ .language = .german, .autocopy = true } }",
                  "<ucs>{language:german,autocopy:true,add_underscore:false,minimal:false}"},
@@ -58,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{".{ .soundminer = .{ .apple_event = .{ .id = .{ 97, 98, 99, 100 }, .param = true } } }",
                  R"(<soundminer><apple_event>{id:"abcd",param:true})"},
         Accepted{".{ .soundminer = .{ .select_daw = .{} } }", "<soundminer><select_daw>{daw:None}"},
+        // clang-format on
         // protools: edit, track, marker and the rest
+        // clang-format off
         Accepted{".{ .protools = .{ .edit = .{ .between_markers = .{ .command = .Copy } } } }",
                  R"(<protools><edit><between_markers>{lane:"BG",snap_to_grid:true,adjust_selection:1,preset:"BG Default",command:Copy})"},
         Accepted{".{ .protools = .{ .edit = .{ .crossfade = .{} } } }",
@@ -84,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<protools><marker><quickmarker>{number:65,name:null,color:darkpurple,action:GoTo,offset:2}"},
         Accepted{".{ .protools = .{ .marker = .{ .goto = .{} } } }",
                  "<protools><marker><goto>{direction:Next,ruler:null,select:false}"},
+        // clang-format on
         // protools.menu
+        // clang-format off
         Accepted{".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .item = .Copy, .state = .on } } } } }",
                  "<protools><menu><menu_bar><edit>{item:Copy,state:on}"},
         Accepted{".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .state = .off, .item = .Cut } } } } }",
@@ -120,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{".{ .protools = .{ .menu = .{ .find = .{ .id = \"a\", .target = .None } } } }",
                  R"(<protools><menu><find>{id:"a",target:None})"},
         Accepted{".{ .protools = .{ .menu = .{ .verify = .{} } } }", "<protools><menu><verify>{}"},
+        // clang-format on
         Accepted{".{ .protools = .{ .menu = .{ .probe = .{} } } }", "<protools><menu><probe>{}"}));
 
 struct RefusedCase {
@@ -138,6 +144,7 @@ TEST_P(Refuses, WithParseZon) {
 INSTANTIATE_TEST_SUITE_P(
     Action, Refuses,
     ::testing::Values(
+        // clang-format off
         RefusedCase{"enum literal as action", ".config"}, RefusedCase{"another enum literal", ".reload"},
         RefusedCase{"empty literal as action", ".{}"}, RefusedCase{"number as action", "3"},
         RefusedCase{"string as action", "\"config\""}, RefusedCase{"bool as action", "true"},
@@ -230,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"item of another menu", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .file = .{ .item = .Cut } } } } }"},
         RefusedCase{"menu record extra field", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .item = .Cut, .extra = 1 } } } } }"},
         RefusedCase{"menu record without record", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .Cut } } } }"},
-        RefusedCase{"menu record without item", ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .state = .off } } } } }"}));
+        // clang-format on
+        RefusedCase{"menu record without item",
+                    ".{ .protools = .{ .menu = .{ .menu_bar = .{ .edit = .{ .state = .off } } } } }"}));
 
 // The two notations share one rule set: the same action written in each reads the same.
 struct Pair {
@@ -274,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ActionRead, MenuItemValues) {
   base::Arena arena;
   auto item_of = [&](const char* menu, const char* item) -> std::int64_t {
-    std::string text = std::string(".{ .protools = .{ .menu = .{ .menu_bar = .{ .") + menu + " = .{ .item = ." + item +
-                       " } } } } }";
+    std::string text =
+        std::string(".{ .protools = .{ .menu = .{ .menu_bar = .{ .") + menu + " = .{ .item = ." + item + " } } } } }";
     Result<Node> node = parse(text, arena);
     EXPECT_TRUE(node.has_value()) << text;
     Result<action::Action> a = read_action(Reader{arena}, *node);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "support/render.hpp"
 #include "config/hotkey_json.hpp"
 #include "config/hotkey_zon.hpp"
+#include "support/render.hpp"
 
 namespace keywren::config {
 namespace {
@@ -72,13 +72,14 @@ TEST(HotkeyZon, AFullEntry) {
 })";
   Result<std::string> got = read(text);
   ASSERT_TRUE(got.has_value()) << error_name(got.error());
-  EXPECT_EQ(*got,
-            R"({name:"Render",key:1,modifiers:[cmd,hyper,hypr],midi:{msg:NoteOn,channel:1,note:60,velocity:null,device:"pad"},)"
-            R"(apps:[Protools,None],multitap:{items:[{name:"EQ3",parent_menu:null,root_menu:"AudioSuite",analyze:false,)"
-            R"(render:true,close:false,command:null},{name:null,parent_menu:"Noise",root_menu:"Audio)"
-            "\n"
-            R"(Suite",analyze:false,render:false,close:false,command:<config>Reload}]},window:"Edit: ",command:<protools><prefs>{}})"
-            "\n");
+  EXPECT_EQ(
+      *got,
+      R"({name:"Render",key:1,modifiers:[cmd,hyper,hypr],midi:{msg:NoteOn,channel:1,note:60,velocity:null,device:"pad"},)"
+      R"(apps:[Protools,None],multitap:{items:[{name:"EQ3",parent_menu:null,root_menu:"AudioSuite",analyze:false,)"
+      R"(render:true,close:false,command:null},{name:null,parent_menu:"Noise",root_menu:"Audio)"
+      "\n"
+      R"(Suite",analyze:false,render:false,close:false,command:<config>Reload}]},window:"Edit: ",command:<protools><prefs>{}})"
+      "\n");
 }
 
 struct Case {
@@ -100,14 +101,17 @@ TEST_P(Entry, ReadsOrRefuses) {
 }
 
 #define NONE "{name:null,key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:null}"
-#define MIDI(fields) \
-  "{name:null,key:null,modifiers:null,midi:{msg:NoteOn,channel:null," fields "},apps:null,multitap:null,window:null,command:null}"
-#define MULTITAP(value) "{name:null,key:null,modifiers:null,midi:null,apps:null,multitap:" value ",window:null,command:null}"
+#define MIDI(fields)                                                         \
+  "{name:null,key:null,modifiers:null,midi:{msg:NoteOn,channel:null," fields \
+  "},apps:null,multitap:null,window:null,command:null}"
+#define MULTITAP(value) \
+  "{name:null,key:null,modifiers:null,midi:null,apps:null,multitap:" value ",window:null,command:null}"
 
 INSTANTIATE_TEST_SUITE_P(
     Hotkey, Entry,
     ::testing::Values(
         // texts
+        // clang-format off
         Case{".{ .name = .{ 104, 105 } }", R"({name:"hi",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:null})"},
         Case{".{ .name = .{} }", R"({name:"",key:null,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:null})"},
         Case{".{ .name = null }", NONE},
@@ -118,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{".{ .name = \"\\q\" }", nullptr},
         Case{".{ .Name = \"a\" }", nullptr},
         Case{".{ .window = \"\" }", R"({name:null,key:null,modifiers:null,midi:null,apps:null,multitap:null,window:"",command:null})"},
+        // clang-format on
         // keys, modifiers, apps
+        // clang-format off
         Case{".{ .key = .return_key }", R"({name:null,key:return_key,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:null})"},
         Case{".{ .key = .@\"0\" }", R"({name:null,key:0,modifiers:null,midi:null,apps:null,multitap:null,window:null,command:null})"},
         Case{".{ .key = .A }", nullptr},
@@ -135,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{".{ .apps = .{ 0 } }", nullptr},
         Case{".{ .apps = .{ \"Protools\" } }", nullptr},
         Case{".{ .apps = null }", NONE},
+        // clang-format on
         // midi
+        // clang-format off
         Case{".{ .midi = .{ .msg = .NoteOn, .note = 60 } }", MIDI("note:60,velocity:null,device:null")},
         Case{".{ .midi = .{ .msg = .NoteOn, .note = 60.0 } }", MIDI("note:60,velocity:null,device:null")},
         Case{".{ .midi = .{ .msg = .NoteOn, .note = 0x3C } }", MIDI("note:60,velocity:null,device:null")},
@@ -154,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{".{ .midi = .{ .msg = .noteOn, .note = 1 } }", nullptr},
         Case{".{ .midi = .{} }", nullptr},
         Case{".{ .midi = null }", NONE},
+        // clang-format on
         // multitap and its steps
+        // clang-format off
         Case{".{ .multitap = .{ .items = .{} } }", MULTITAP("{items:[]}")},
         Case{".{ .multitap = .{} }", nullptr},
         Case{".{ .multitap = .{ .item = .{} } }", nullptr},
@@ -166,10 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{".{ .multitap = .{ .items = .{ .{ .name = \"x\", .command = .config } } } }", nullptr},
         Case{".{ .multitap = .{ .items = .{ .name = \"x\" } } }", nullptr},
         Case{".{ .multitap = .{ .items = \"x\" } }", nullptr},
+        // clang-format on
         // command
+        // clang-format off
         Case{".{ .command = null }", NONE},
         Case{".{ .command = .config }", nullptr},
         Case{".{ .command = .{ .config = .reload } }", nullptr},
+        // clang-format on
         Case{".{ .command = .{} }", nullptr}));
 
 // One list in both notations reads the same entries.

@@ -40,6 +40,7 @@ TEST_P(Refused, IsParseZon) {
 INSTANTIATE_TEST_SUITE_P(
     Notation, Refused,
     ::testing::Values(
+        // clang-format off
         RefusedCase{"empty text", ""}, RefusedCase{"only whitespace", " \n\t\r "},
         RefusedCase{"only a comment", "// nothing\n"},
         RefusedCase{"two values", "1 2"}, RefusedCase{"value then junk", ".{} x"},
@@ -52,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"control byte in comment", "// a\x01 b\n.{}"},
         RefusedCase{"DEL in comment", "// a\x7f\n.{}"},
         RefusedCase{"lone CR in comment", "// a\rb\n.{}"},
+        // clang-format on
         // words and operators
+        // clang-format off
         RefusedCase{"bare name", "foo"}, RefusedCase{"bare keyword", "if"},
         RefusedCase{"keyword as enum literal", ".while"},
         RefusedCase{"keyword as field name", ".{ .if = 1 }"},
@@ -74,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"error value", "error.Foo"}, RefusedCase{"dot question", ".?"},
         RefusedCase{"dot star", ".*"}, RefusedCase{"and operator", "true and false"},
         RefusedCase{"index", ".{1}[0]"},
+        // clang-format on
         // literals
+        // clang-format off
         RefusedCase{"unclosed literal", ".{ 1, 2"}, RefusedCase{"lone comma", ".{,}"},
         RefusedCase{"double comma", ".{ 1,, 2 }"}, RefusedCase{"missing comma", ".{ 1 2 }"},
         RefusedCase{"field then value", ".{ .a = 1, 2 }"},
@@ -85,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"duplicate field quoted", ".{ .name = 1, .@\"name\" = 2 }"},
         RefusedCase{"duplicate unknown field", ".{ .zz = 1, .a = 0, .zz = 2 }"},
         RefusedCase{"dot without name", ". = 1"}, RefusedCase{"dot digit", ".1"},
+        // clang-format on
         // strings and characters
+        // clang-format off
         RefusedCase{"raw tab in string", "\"a\tb\""}, RefusedCase{"raw newline in string", "\"a\nb\""},
         RefusedCase{"raw CR in string", "\"a\rb\""}, RefusedCase{"DEL in string", "\"a\x7f\""},
         RefusedCase{"unterminated string", "\"abc"}, RefusedCase{"unknown escape", "\"\\q\""},
@@ -106,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"lone CR in multiline", "\\\\a\rb\n"},
         RefusedCase{"multiline comma on same line",
                     ".{ .a = \\\\text,\n .b = 1 }"},
+        // clang-format on
         // numbers
+        // clang-format off
         RefusedCase{"leading zero", "007"}, RefusedCase{"zero underscore", "0_7"},
         RefusedCase{"double zero", "00"}, RefusedCase{"upper hex prefix", "0X1F"},
         RefusedCase{"upper octal prefix", "0O17"}, RefusedCase{"upper binary prefix", "0B1"},
@@ -123,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"trailing exponent", "1e"}, RefusedCase{"trailing sign", "1e+"},
         RefusedCase{"leading point", ".5"}, RefusedCase{"hex exponent e", "0x1e+2"},
         RefusedCase{"decimal exponent p", "1p3"}, RefusedCase{"hex exponent hex digit", "0x1p1F"},
+        // clang-format on
         RefusedCase{"prefix then exponent", "0xp1"}, RefusedCase{"sign without exponent", "1+2"}));
 
 // Nesting is bounded: deep texts are refused instead of exhausting the stack.
@@ -184,6 +194,7 @@ TEST_P(Integers, LowerToTheirValue) {
 INSTANTIATE_TEST_SUITE_P(
     Notation, Integers,
     ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"1_000", 1000},
+                      // clang-format off
                       IntCase{"0xFF", 255}, IntCase{"0xff", 255}, IntCase{"0x1_F", 31},
                       IntCase{"0o17", 15}, IntCase{"0b1010", 10}, IntCase{"0x10", 16},
                       IntCase{"-5", -5}, IntCase{"- 5", -5}, IntCase{"-// c\n5", -5},
@@ -198,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"1_0.0_0e0_1", 100}, IntCase{"-0.0", 0}, IntCase{"0e5", 0},
                       IntCase{"\xEF\xBB\xBF 7", 7}, IntCase{"// lead\n7 // trail", 7},
                       IntCase{"//// four slashes\n7", 7}, IntCase{"7 ////", 7},
+                      // clang-format on
                       IntCase{"// tab\tok and \xC3\xA9\r\n7", 7}));
 
 TEST(Notation, IntegersOfAnySize) {
@@ -301,6 +313,7 @@ TEST_P(Strings, DecodeToTheirBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Notation, Strings,
     ::testing::Values(
+        // clang-format off
         TextCase{"plain", "\"abc\"", "abc"}, TextCase{"empty string", "\"\"", ""},
         TextCase{"simple escapes", R"("\n\r\t\\\'\"")", "\n\r\t\\'\""},
         TextCase{"hex escape", R"("\x41\x7a\xFF")", "Az\xFF"},
@@ -317,12 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"multi-line with comments between", "\\\\a\n// note\n\\\\b\n", "a\nb"},
         TextCase{"multi-line empty lines", "\\\\\n\\\\\n", "\n"},
         TextCase{"multi-line tab and high bytes", "\\\\a\tb\xC3\xA9", "a\tb\xC3\xA9"},
+        // clang-format on
         TextCase{"multi-line keeps comma", "\\\\a, b", "a, b"}));
 
 TEST(Notation, TextsRefuseOtherKinds) {
   base::Arena out;
-  for (const char* text : {"'h'", "104", ".hi", "null", "true", ".{ 256 }", ".{ -1 }", ".{ \"a\" }",
-                           ".{ 1.5 }", ".{ .a = 1 }"}) {
+  for (const char* text :
+       {"'h'", "104", ".hi", "null", "true", ".{ 256 }", ".{ -1 }", ".{ \"a\" }", ".{ 1.5 }", ".{ .a = 1 }"}) {
     Parsed p(text);
     ASSERT_TRUE(p.node.has_value()) << text;
     Result<std::string_view> t = to_text(*p.node, out);
