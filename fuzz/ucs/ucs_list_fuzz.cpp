@@ -18,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.error() != keywren::Error::OutOfMemory) std::abort();
     return 0;
   }
-  std::size_t header = text.find('\n');
-  std::size_t lines = header == std::string_view::npos
-                          ? 0
-                          : static_cast<std::size_t>(std::count(text.begin() + header + 1, text.end(), '\n')) + 1;
+  // After the header line come the lines up to the end; a text without a line feed is all
+  // header, followed by one empty line.
+  const std::size_t header = text.find('\n');
+  const std::string_view rest = header == std::string_view::npos ? std::string_view{} : text.substr(header + 1);
+  const std::size_t lines = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
   if (parsed->records.size() + parsed->skipped != lines) std::abort();
   for (const UcsRecord& r : parsed->records)
     for (std::string_view t : r.texts)
