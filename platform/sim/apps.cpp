@@ -171,10 +171,10 @@ NodePtr build_element(const std::shared_ptr<AppState>& app, const NodePtr& paren
   std::vector<std::pair<NodePtr, const sim::ElementSpec*>> pending;
   for (auto it = def.children.rbegin(); it != def.children.rend(); ++it) pending.emplace_back(root, &*it);
   while (!pending.empty()) {
-    auto [under, spec] = pending.back();
+    auto [under, def] = pending.back();
     pending.pop_back();
-    NodePtr n = build_one(app, under, *spec);
-    for (auto it = spec->children.rbegin(); it != spec->children.rend(); ++it) pending.emplace_back(n, &*it);
+    NodePtr n = build_one(app, under, *def);
+    for (auto it = def->children.rbegin(); it != def->children.rend(); ++it) pending.emplace_back(n, &*it);
   }
   return root;
 }
