@@ -171,10 +171,10 @@ NodePtr build_element(const std::shared_ptr<AppState>& app, const NodePtr& paren
   std::vector<std::pair<NodePtr, const sim::ElementSpec*>> pending;
   for (auto it = def.children.rbegin(); it != def.children.rend(); ++it) pending.emplace_back(root, &*it);
   while (!pending.empty()) {
-    auto [under, def] = pending.back();
+    auto [under, child] = pending.back();
     pending.pop_back();
-    NodePtr n = build_one(app, under, *def);
-    for (auto it = def->children.rbegin(); it != def->children.rend(); ++it) pending.emplace_back(n, &*it);
+    NodePtr n = build_one(app, under, *child);
+    for (auto it = child->children.rbegin(); it != child->children.rend(); ++it) pending.emplace_back(n, &*it);
   }
   return root;
 }
