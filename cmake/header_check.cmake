@@ -19,8 +19,10 @@ set(keywren_header_folders
   src/ptsl                   keywren_ptsl_layer
   src/macos/platform_bridge  keywren_bridge
   src/protools               keywren_protools
+  src/event_tap              keywren_event_tap
   src/ucs                    keywren_ucs
-  src/main                   keywren_main)
+  src/main                   keywren_main
+  src/main/program           keywren_main)
 
 function(keywren_check_headers)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
