@@ -41,7 +41,8 @@ void on_midi(std::int32_t kind, std::int32_t channel, std::int32_t data1, std::i
   };
   auto number = [&](std::int32_t value) {
     char digits[16];
-    put(std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
+    put(std::string_view(digits,
+                         static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
   };
   put("MIDI [");
   put(name.substr(0, 300));
