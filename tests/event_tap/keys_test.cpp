@@ -43,7 +43,7 @@ class Keys : public ::testing::Test {
     sim::reset();
     keys::reset_for_tests();
     home_ = fs::path(::testing::TempDir()) / ("keys-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(home_);
     fs::create_directories(home_ / "Library/Application Support/keywren");
     home_text_ = home_.string();
@@ -62,8 +62,8 @@ class Keys : public ::testing::Test {
     fs::remove_all(home_);
   }
   static tap::Tap make_tap() {
-    return tap::create(tap::Location::Session, tap::Placement::HeadInsert, tap::Options::Default,
-                       keys::kTapEventMask, keys::event_callback);
+    return tap::create(tap::Location::Session, tap::Placement::HeadInsert, tap::Options::Default, keys::kTapEventMask,
+                       keys::event_callback);
   }
   void install_tap() {
     tap_ = make_tap();
@@ -124,10 +124,12 @@ TEST_F(Keys, TheMarkerCheckFollowsLinksAndIgnoresAMissingFolder) {
   const Case cases[] = {
       {"no marker", [](const fs::path&) {}, true},
       {"an empty marker", [](const fs::path& m) { std::ofstream{m}; }, false},
-      {"a link to a file", [](const fs::path& m) {
+      {"a link to a file",
+       [](const fs::path& m) {
          std::ofstream{m.string() + ".target"};
          fs::create_symlink(m.string() + ".target", m);
-       }, false},
+       },
+       false},
       {"a link to nothing", [](const fs::path& m) { fs::create_symlink(m.string() + ".gone", m); }, true},
       {"no folder", [](const fs::path& m) { fs::remove_all(m.parent_path()); }, true},
   };
@@ -185,7 +187,7 @@ TEST_F(Keys, KeyTriggersCarryKnownCodesAndTheFourModifiers) {
   const Case cases[] = {
       {36, ev::kFlagCommand | ev::kFlagShift, 36, true, false, false, true},
       {0, ev::kFlagOption | ev::kFlagControl | kCapsLock | kFn, 0, false, true, true, false},
-      {52, 0, std::nullopt, false, false, false, false},   // not one of the known codes
+      {52, 0, std::nullopt, false, false, false, false},  // not one of the known codes
       {126, ev::kFlagCommand | ev::kFlagOption | ev::kFlagControl | ev::kFlagShift, 126, true, true, true, true},
   };
   for (const Case& c : cases) {

@@ -190,9 +190,10 @@ class PluginStep : public ::testing::Test {
     auto opens = [this](std::string title) {
       return [this, title] { sim::after(100, [this, title] { add_plugin_window(title); }); };
     };
-    sim::set_menu_bar(app_, {{.title = "AudioSuite",
-                              .submenu = {{.title = "EQ", .submenu = {{.title = "EQ 3", .on_press = opens("Audio Suite: EQ 3")}}},
-                                          {.title = "Gain", .on_press = opens("Audio Suite: Gain")}}}});
+    sim::set_menu_bar(
+        app_, {{.title = "AudioSuite",
+                .submenu = {{.title = "EQ", .submenu = {{.title = "EQ 3", .on_press = opens("Audio Suite: EQ 3")}}},
+                            {.title = "Gain", .on_press = opens("Audio Suite: Gain")}}}});
   }
   static std::vector<std::string> actions() {
     std::vector<std::string> out;
@@ -220,7 +221,8 @@ TEST_F(PluginStep, OpensTheWindowFromTheMenuAndPressesInOrder) {
   t.analyze = t.render = t.close = true;
   base::Arena arena;
   EXPECT_EQ(multitap::call(t, arena), Error::None);
-  EXPECT_EQ(actions(), (std::vector<std::string>{"AXPress EQ 3", "AXPress Analyze", "AXPress Render", "AXPress close"}));
+  EXPECT_EQ(actions(),
+            (std::vector<std::string>{"AXPress EQ 3", "AXPress Analyze", "AXPress Render", "AXPress close"}));
 }
 
 TEST_F(PluginStep, WithoutAParentTheMenuPathHasTwoLevels) {
