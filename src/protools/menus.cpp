@@ -39,11 +39,6 @@ TitleSlots from_table(const TitleSlots (&table)[N], Item item) noexcept {
   return i < N ? table[i] : TitleSlots{};
 }
 
-// Activates the DAW (never launching it, never waiting) unless it is frontmost already.
-void bring_daw_to_front() noexcept {
-  if (std::strcmp(get_frontmost_bundle_id(), kDawBundleId) != 0) (void)focus_or_launch_app(kDawBundleId, false);
-}
-
 void press(const char* popup_id, const char* value, const TitleSlots& path, MenuState state) noexcept {
   (void)ax_popup_select_by_id(kDawBundleId, popup_id, value, path.data(), static_cast<std::int32_t>(state),
                               kPopupTimeoutMs);
@@ -127,6 +122,10 @@ bool is_selected_text(std::string_view state) noexcept {
 }
 
 }  // namespace
+
+void bring_daw_to_front() noexcept {
+  if (std::strcmp(get_frontmost_bundle_id(), kDawBundleId) != 0) (void)focus_or_launch_app(kDawBundleId, false);
+}
 
 TitleSlots title_path(ClipFilter::Item item) noexcept { return from_table(kClipFilterTitles, item); }
 TitleSlots title_path(NudgeValue::Item item) noexcept { return from_table(kNudgeValueTitles, item); }

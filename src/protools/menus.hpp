@@ -57,6 +57,10 @@ namespace NudgeValue {
 void execute(const action::NudgeValue& record) noexcept;
 }
 
+// The DAW focus rule: activates the DAW (never launching it, never waiting for it) unless its
+// bundle identifier is the frontmost one, byte for byte.
+void bring_daw_to_front() noexcept;
+
 // Presses the first one or two `titles` in the popup `popup_id`. With `need_track`, the
 // popup is the one whose trigger carries the name of the first selected track (asked of the
 // DAW, command 3); when that cannot be had, the first popup with the identifier.

@@ -43,8 +43,10 @@ class FixedHotkeys : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& p : sim::posted()) {
       std::string s = (p.event.type == ev::EventType::KeyDown ? "d" : "u") + std::to_string(p.event.keycode);
-      if (p.event.flags == ev::kFlagShift) s += "+shift";
-      else if (p.event.flags != 0) s += "+" + std::to_string(p.event.flags);
+      if (p.event.flags == ev::kFlagShift)
+        s += "+shift";
+      else if (p.event.flags != 0)
+        s += "+" + std::to_string(p.event.flags);
       if (p.stream != ev::Stream::Session) s += "!not-session";
       out.push_back(s);
     }
@@ -114,8 +116,7 @@ TEST(UsLayout, EveryPrintableCharacterHasAKeyAndCapitalsAddShift) {
   }
   for (char c : std::string("\t\n\x7F\x01")) EXPECT_FALSE(carbon::us_key_press(c)) << int(c);
   using P = carbon::KeyPress;
-  EXPECT_EQ(carbon::presses_for_text(" ~_"),
-            (std::vector<P>{{49, false}, {50, true}, {27, true}, {36, false}}));
+  EXPECT_EQ(carbon::presses_for_text(" ~_"), (std::vector<P>{{49, false}, {50, true}, {27, true}, {36, false}}));
   EXPECT_EQ(carbon::presses_for_text("a\tb").error(), Error::InvalidCharacter);
 }
 

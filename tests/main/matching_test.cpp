@@ -60,12 +60,14 @@ void desktop(std::optional<std::string> bundle, const std::string& window = "Edi
              bool newer_soundminer_installed = false) {
   sim::reset();
   if (newer_soundminer_installed) {
-    sim::add_app({.bundle_id = "com.soundminer.v7", .name = "SM", .location = "/Applications/SM.app", .running = false});
+    sim::add_app(
+        {.bundle_id = "com.soundminer.v7", .name = "SM", .location = "/Applications/SM.app", .running = false});
   }
   if (!bundle) return;
-  sim::add_app({.bundle_id = *bundle, .name = "front", .frontmost = true, .build = [window](const platform::ax::Element& app) {
-                  if (!window.empty()) sim::add_window(app, window);
-                }});
+  sim::add_app(
+      {.bundle_id = *bundle, .name = "front", .frontmost = true, .build = [window](const platform::ax::Element& app) {
+         if (!window.empty()) sim::add_window(app, window);
+       }});
 }
 
 TEST(Matching, TheFirstEntryWhoseFiltersAndTriggerPassIsTheMatch) {
@@ -115,12 +117,32 @@ TEST(Matching, TheFirstEntryWhoseFiltersAndTriggerPassIsTheMatch) {
       {"key and midi, a note", {both}, note(MidiMessage::NoteOn, 60, "Keys"), daw, "", 0},
       {"neither, a key", {neither}, key(), daw, "", -1},
       {"neither, a note", {neither}, note(MidiMessage::NoteOn, 60, "Keys"), daw, "", -1},
-      {"channel and velocity take no part", {midi_entry(MidiMessage::NoteOn, 60)}, note(MidiMessage::NoteOn, 60, "X"), daw, "", 0},
+      {"channel and velocity take no part",
+       {midi_entry(MidiMessage::NoteOn, 60)},
+       note(MidiMessage::NoteOn, 60, "X"),
+       daw,
+       "",
+       0},
       {"another note", {midi_entry(MidiMessage::NoteOn, 60)}, note(MidiMessage::NoteOn, 61, "X"), daw, "", -1},
       {"another message", {midi_entry(MidiMessage::NoteOn, 60)}, note(MidiMessage::NoteOff, 60, "X"), daw, "", -1},
-      {"device Keys and source Keys", {midi_entry(MidiMessage::CC, 7, "Keys")}, note(MidiMessage::CC, 7, "Keys"), daw, "", 0},
-      {"device Keys and source Keys 2", {midi_entry(MidiMessage::CC, 7, "Keys")}, note(MidiMessage::CC, 7, "Keys 2"), daw, "", -1},
-      {"device and a trigger without one", {midi_entry(MidiMessage::CC, 7, "Keys")}, note(MidiMessage::CC, 7, std::nullopt), daw, "", 0},
+      {"device Keys and source Keys",
+       {midi_entry(MidiMessage::CC, 7, "Keys")},
+       note(MidiMessage::CC, 7, "Keys"),
+       daw,
+       "",
+       0},
+      {"device Keys and source Keys 2",
+       {midi_entry(MidiMessage::CC, 7, "Keys")},
+       note(MidiMessage::CC, 7, "Keys 2"),
+       daw,
+       "",
+       -1},
+      {"device and a trigger without one",
+       {midi_entry(MidiMessage::CC, 7, "Keys")},
+       note(MidiMessage::CC, 7, std::nullopt),
+       daw,
+       "",
+       0},
       {"a key-only entry and a note", {key_entry()}, note(MidiMessage::NoteOn, 36, "X"), daw, "", -1},
       {"a key trigger without a known key", {key_entry()}, KeyTrigger{}, daw, "", -1},
   };

@@ -20,7 +20,7 @@ class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::path(::testing::TempDir()) / ("startup-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "Library/Application Support");
   }
@@ -41,7 +41,8 @@ TEST_F(Startup, WithoutHomeOneLevelLineAndStatusOne) {
   };
   const Case cases[] = {
       {"standard error is not a terminal", {}, "error: NoHomeDir\n"},
-      {"CLICOLOR_FORCE colours even a file", {{"CLICOLOR_FORCE", "1"}},
+      {"CLICOLOR_FORCE colours even a file",
+       {{"CLICOLOR_FORCE", "1"}},
        "\x1b[31m\x1b[1merror\x1b[0m\x1b[2m\x1b[1m: \x1b[0mNoHomeDir\n"},
       {"NO_COLOR, even empty, wins", {{"CLICOLOR_FORCE", "1"}, {"NO_COLOR", ""}}, "error: NoHomeDir\n"},
   };
