@@ -20,6 +20,7 @@ set(keywren_header_folders
   src/macos/platform_bridge  keywren_bridge
   src/protools               keywren_protools
   src/event_tap              keywren_event_tap
+  src/soundminer             keywren_soundminer
   src/ucs                    keywren_ucs
   src/main                   keywren_main
   src/main/program           keywren_main)

@@ -1,6 +1,11 @@
 #include "main/macos_actions.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "macos/platform_bridge/applications.h"
+#include "macos/platform_bridge/menu_bar.h"
 #include "platform/events.hpp"
 
 namespace keywren::macos::actions {
@@ -24,6 +29,17 @@ void keypress(std::uint16_t key, std::uint64_t flags, std::optional<App> app) no
   }
   ev::post(ev::Stream::Session, *down);
   ev::post(ev::Stream::Session, *up);
+}
+
+bool click_menu_for_app(App app, std::span<const action::ZText> titles) noexcept {
+  std::array<const char*, kMaxMenuTitles + 1> path{};  // null slots end the path
+  const std::size_t n = std::min(titles.size(), kMaxMenuTitles);
+  for (std::size_t i = 0; i < n; ++i) path[i] = titles[i].c_str();
+  return click_menu_item_for_app(bundle_id(app).data(), path.data());
+}
+
+void focus_daw() noexcept {
+  if (std::strcmp(get_frontmost_bundle_id(), kDawBundleId) != 0) (void)focus_or_launch_app(kDawBundleId, false);
 }
 
 }  // namespace keywren::macos::actions

@@ -1,0 +1,217 @@
+// Restarting Soundminer on a preference set, on a real folder tree under a temporary HOME,
+// with the quit waited for in virtual time.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/clock.hpp"
+#include "platform/sim/sim.hpp"
+#include "soundminer/soundminer.hpp"
+
+namespace keywren::soundminer {
+namespace {
+
+namespace fs = std::filesystem;
+namespace sim = platform::sim;
+using action::SoundminerLaunch;
+
+constexpr const char* kLocation = "/Applications/Soundminer v7.app";
+const char* const kSwitched[] = {"v7Prefs.xml", "facilityprefs.xml", "_categorylist.csv"};
+
+class Launch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::reset();
+    sim::use_virtual_clock(0);
+    std::string tmpl = (fs::temp_directory_path() / "keywren-sm-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    home_ = tmpl;
+    if (const char* old = std::getenv("HOME")) old_home_ = old;
+    ::setenv("HOME", home_.c_str(), 1);
+    folder_ = home_ / "Library/Application Support/SoundminerV7";
+  }
+  void TearDown() override {
+    if (old_home_) ::setenv("HOME", old_home_->c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+    sim::reset();
+  }
+
+  // Soundminer v7, installed and running; it ends `quit_delay_ms` after being asked to.
+  void add_soundminer(std::int64_t quit_delay_ms = 0, bool refuses_quit = false) {
+    sim::add_app({.bundle_id = "com.soundminer.v7",
+                  .name = "Soundminer",
+                  .location = kLocation,
+                  .quit_delay_ms = quit_delay_ms,
+                  .refuses_quit = refuses_quit});
+  }
+  void make_tree() {
+    for (const char* set : {"Larkmoor", "Cindervale", "JQ"}) fs::create_directories(folder_ / "Preferences" / set);
+  }
+  void write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Every entry under the support folder: a link's target, a file's bytes, or "<dir>".
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(folder_)) return out;
+    for (auto& e : fs::recursive_directory_iterator(folder_)) {
+      const std::string rel = fs::relative(e.path(), folder_).string();
+      if (e.is_symlink())
+        out[rel] = "-> " + fs::read_symlink(e.path()).string();
+      else if (e.is_directory())
+        out[rel] = "<dir>";
+      else
+        out[rel] = read(e.path());
+    }
+    return out;
+  }
+  std::string link_target(const std::string& name) const {
+    return fs::is_symlink(folder_ / name) ? fs::read_symlink(folder_ / name).string() : "<not a link>";
+  }
+  std::string set_file(const std::string& set, const std::string& name) const {
+    return (folder_ / "Preferences" / set / name).string();
+  }
+
+  Error launch(SoundminerLaunch set) { return soundminer::launch(set, arena_); }
+
+  base::Arena arena_;
+  fs::path home_, folder_;
+  std::optional<std::string> old_home_;
+};
+
+TEST_F(Launch, FirstRunKeepsTheUsersFilesAsBackups) {
+  add_soundminer(2500);
+  make_tree();
+  write(folder_ / "v7Prefs.xml", "<prefs main/>\n");
+  write(folder_ / "facilityprefs.xml", std::string("facility\0bytes\xff", 15));
+  write(folder_ / "_categorylist.csv", "cat,sub\n");
+  write(folder_ / "facilitylinks.txt", "links");
+
+  EXPECT_EQ(launch(SoundminerLaunch::Cindervale), Error::None);
+  EXPECT_GE(platform::clock::now_ms(), 2500) << "nothing is touched before Soundminer has ended";
+  for (const char* name : kSwitched) EXPECT_EQ(link_target(name), set_file("Cindervale", name)) << name;
+  EXPECT_EQ(read(folder_ / "v7Prefs.xml.keywren-backup-1"), "<prefs main/>\n");
+  EXPECT_EQ(read(folder_ / "facilityprefs.xml.keywren-backup-1"), std::string("facility\0bytes\xff", 15));
+  EXPECT_EQ(read(folder_ / "_categorylist.csv.keywren-backup-1"), "cat,sub\n");
+  EXPECT_FALSE(fs::exists(folder_ / "facilitylinks.txt"));
+  EXPECT_EQ(read(folder_ / "larkmoor_facilitylinks.txt"), "links");
+  EXPECT_EQ(sim::terminate_requests().size(), 1u);
+  EXPECT_EQ(sim::launched(), std::vector<std::string>{kLocation});
+
+  // The links are replaced as links; the facility links come back into use.
+  const auto backups_before = snapshot().size();
+  EXPECT_EQ(launch(SoundminerLaunch::Larkmoor), Error::None);
+  for (const char* name : kSwitched) EXPECT_EQ(link_target(name), set_file("Larkmoor", name)) << name;
+  EXPECT_EQ(snapshot().size(), backups_before) << "no new backups of links";
+  EXPECT_EQ(read(folder_ / "facilitylinks.txt"), "links");
+  EXPECT_FALSE(fs::exists(folder_ / "larkmoor_facilitylinks.txt"));
+  EXPECT_EQ(sim::launched().size(), 2u);
+}
+
+TEST_F(Launch, BackupsNeverReplaceEarlierOnesAndFoldersMoveWhole) {
+  add_soundminer();
+  make_tree();
+  write(folder_ / "v7Prefs.xml", "second");
+  write(folder_ / "v7Prefs.xml.keywren-backup-1", "first");
+  fs::create_directory(folder_ / "facilityprefs.xml");
+  write(folder_ / "facilityprefs.xml" / "inside", "kept");
+  fs::create_symlink("/nowhere", folder_ / "_categorylist.csv");
+
+  EXPECT_EQ(launch(SoundminerLaunch::JQ), Error::None);
+  EXPECT_EQ(read(folder_ / "v7Prefs.xml.keywren-backup-1"), "first");
+  EXPECT_EQ(read(folder_ / "v7Prefs.xml.keywren-backup-2"), "second");
+  EXPECT_EQ(read(folder_ / "facilityprefs.xml.keywren-backup-1" / "inside"), "kept");
+  EXPECT_FALSE(fs::exists(folder_ / "_categorylist.csv.keywren-backup-1")) << "a link is only replaced";
+  for (const char* name : kSwitched) EXPECT_EQ(link_target(name), set_file("JQ", name)) << name;
+}
+
+TEST_F(Launch, TheFacilityLinksFileIsNeverOverwritten) {
+  add_soundminer();
+  make_tree();
+  write(folder_ / "facilitylinks.txt", "in use");
+  write(folder_ / "larkmoor_facilitylinks.txt", "aside");
+  EXPECT_EQ(launch(SoundminerLaunch::Larkmoor), Error::None);
+  EXPECT_EQ(launch(SoundminerLaunch::Cindervale), Error::None);
+  EXPECT_EQ(read(folder_ / "facilitylinks.txt"), "in use");
+  EXPECT_EQ(read(folder_ / "larkmoor_facilitylinks.txt"), "aside");
+}
+
+TEST_F(Launch, StillRunningAfterTenSecondsChangesNothing) {
+  struct Case {
+    const char* what;
+    std::int64_t quit_delay_ms;
+    bool refuses_quit;
+  };
+  const Case cases[] = {{"refuses to quit", 0, true}, {"quits too late", 10'500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::reset();
+    sim::use_virtual_clock(0);
+    add_soundminer(c.quit_delay_ms, c.refuses_quit);
+    make_tree();
+    write(folder_ / "v7Prefs.xml", "mine");
+    write(folder_ / "facilitylinks.txt", "links");
+    const auto before = snapshot();
+    EXPECT_EQ(launch(SoundminerLaunch::Cindervale), Error::AppStillRunning);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_GE(platform::clock::now_ms(), kQuitWaitMs);
+    EXPECT_LE(platform::clock::now_ms(), kQuitWaitMs + kQuitPollMs);
+    EXPECT_EQ(sim::terminate_requests().size(), 1u);
+    EXPECT_TRUE(sim::launched().empty());
+  }
+}
+
+TEST_F(Launch, NotRunningIsNotWaitedFor) {
+  sim::add_app({.bundle_id = "com.soundminer.v7", .location = kLocation, .running = false});
+  make_tree();
+  EXPECT_EQ(launch(SoundminerLaunch::Larkmoor), Error::None);
+  EXPECT_EQ(platform::clock::now_ms(), 0);
+  EXPECT_EQ(link_target("facilityprefs.xml"), set_file("Larkmoor", "facilityprefs.xml"));
+  EXPECT_EQ(sim::launched(), std::vector<std::string>{kLocation});
+}
+
+TEST_F(Launch, VersionSixWhenSevenIsNotInstalled) {
+  sim::add_app({.bundle_id = "com.soundminer.v6", .location = "/Applications/Soundminer v6.app", .running = false});
+  folder_ = home_ / "Library/Application Support/SoundminerV6";
+  fs::create_directories(folder_);  // the sets' folders need not exist
+  EXPECT_EQ(launch(SoundminerLaunch::JQ), Error::None);
+  EXPECT_EQ(link_target("v6Prefs.xml"), set_file("JQ", "v6Prefs.xml"));
+  EXPECT_EQ(link_target("_categorylist.csv"), set_file("JQ", "_categorylist.csv"));
+  EXPECT_EQ(sim::launched(), std::vector<std::string>{"/Applications/Soundminer v6.app"});
+}
+
+TEST_F(Launch, MissingSupportFolderEndsBeforeTheRelaunch) {
+  add_soundminer();
+  EXPECT_EQ(launch(SoundminerLaunch::Larkmoor), Error::FileNotFound);
+  EXPECT_EQ(sim::terminate_requests().size(), 1u);
+  EXPECT_TRUE(sim::launched().empty());
+}
+
+TEST_F(Launch, AFailedBackupEndsBeforeAnythingIsLinked) {
+  add_soundminer();
+  make_tree();
+  write(folder_ / "v7Prefs.xml", "main");
+  write(folder_ / "facilityprefs.xml", "facility");
+  for (int n = 1; n <= 1000; ++n) write(folder_ / ("facilityprefs.xml.keywren-backup-" + std::to_string(n)), "old");
+  EXPECT_EQ(launch(SoundminerLaunch::Cindervale), Error::PathAlreadyExists);
+  EXPECT_EQ(read(folder_ / "facilityprefs.xml"), "facility");
+  EXPECT_EQ(read(folder_ / "v7Prefs.xml.keywren-backup-1"), "main") << "moved aside, never deleted";
+  for (const char* name : kSwitched) EXPECT_FALSE(fs::is_symlink(folder_ / name)) << name;
+  EXPECT_TRUE(sim::launched().empty());
+}
+
+}  // namespace
+}  // namespace keywren::soundminer
