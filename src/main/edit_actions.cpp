@@ -1,4 +1,4 @@
-#include "main/edit_actions.hpp"
+#include "main/protools_actions.hpp"
 
 namespace keywren::main {
 

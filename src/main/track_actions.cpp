@@ -1,4 +1,4 @@
-#include "main/track_actions.hpp"
+#include "main/protools_actions.hpp"
 
 namespace keywren::main {
 
