@@ -131,12 +131,17 @@ struct VerifyRow {
   std::string_view per_track;
 };
 
+// clang-format off
 constexpr VerifyRow kVerifyRows[] = {
-    {"Track List", kTrackListPopup, "false"},       {"Group List", kGroupListPopup, "false"},
-    {"Clip List", popups::kClipListPopup, "false"}, {"Clip Filter", popups::kClipFilterPopup, "false"},
-    {"Track Name", popups::kTrackNamePopup, "true"}, {"Nudge Value", popups::kNudgeValuePopup, "false"},
-    {"Grid Value", kGridValuePopup, "false"},
+    {"Track List",  kTrackListPopup,          "false"},
+    {"Group List",  kGroupListPopup,          "false"},
+    {"Clip List",   popups::kClipListPopup,   "false"},
+    {"Clip Filter", popups::kClipFilterPopup, "false"},
+    {"Track Name",  popups::kTrackNamePopup,  "true"},
+    {"Nudge Value", popups::kNudgeValuePopup, "false"},
+    {"Grid Value",  kGridValuePopup,          "false"},
 };
+// clang-format on
 
 // "[label] id=ID per_track=BOOL: ", in one buffer so it goes out in one write.
 struct Prefix {

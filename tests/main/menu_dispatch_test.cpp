@@ -73,25 +73,28 @@ TEST_F(MenuBarItems, StateDecidesWhetherTheItemIsAskedAndPressed) {
     bool pressed;
   };
   using S = MenuState;
-  const OptionsItem two = OptionsItem::LoopPlayback;             // "Options" > "Loop Playback"
+  const OptionsItem two = OptionsItem::LoopPlayback;               // "Options" > "Loop Playback"
   const OptionsItem three = OptionsItem::EditWindowScrollingPage;  // "Options" > "Edit Window Scrolling" > "Page"
+  // clang-format off
   const Case cases[] = {
-      // item   state     checked present asks   pressed
-      {two, S::toggle, false, true, false, true},
-      {two, S::toggle, true, true, false, true},
-      {two, S::on, false, true, true, true},
-      {two, S::on, true, true, true, false},
-      {two, S::off, false, true, true, false},
-      {two, S::off, true, true, true, true},
-      {three, S::on, false, true, true, true},
-      {three, S::off, true, true, true, true},
-      {three, S::off, false, true, true, false},
-      {three, S::toggle, true, true, false, true},
+      // item  state       checked present asks   pressed
+      {two,   S::toggle, false,  true,   false, true},
+      {two,   S::toggle, true,   true,   false, true},
+      {two,   S::on,     false,  true,   true,  true},
+      {two,   S::on,     true,   true,   true,  false},
+      {two,   S::off,    false,  true,   true,  false},
+      {two,   S::off,    true,   true,   true,  true},
+      {three, S::on,     false,  true,   true,  true},
+      {three, S::off,    true,   true,   true,  true},
+      {three, S::off,    false,  true,   true,  false},
+      {three, S::toggle, true,   true,   false, true},
       // Not there: it reads as unchecked, and nothing can be pressed.
-      {two, S::toggle, false, false, false, false},
-      {two, S::on, false, false, false, false},
-      {two, S::off, false, false, false, false},
+      {two,   S::toggle, false,  false,  false, false},
+      {two,   S::on,     false,  false,  false, false},
+      {two,   S::off,    false,  false,  false, false},
   };
+  // clang-format on
+
   for (const Case& c : cases) {
     fresh();
     const auto path = main::menu_bar_title_path(c.item);
@@ -185,34 +188,43 @@ std::vector<PopupCase> popup_cases() {
   using GL = popups::GroupList::Item;
   using NV = popups::NudgeValue::Item;
   using S = MenuState;
+  // clang-format off
   return {
       {"track list, submenu item, toggle presses a checked item",
-       Menu{action::TrackList{TL::ShowOnlyAudioTracks, S::toggle}}, "SHlb", {"Show Only", "Audio Tracks"}, true, true,
-       2000},
-      {"track list, on presses an unchecked item", Menu{action::TrackList{TL::RestorePreviouslyShownTracks, S::on}},
+       Menu{action::TrackList{TL::ShowOnlyAudioTracks, S::toggle}},
+       "SHlb", {"Show Only", "Audio Tracks"}, true, true, 2000},
+      {"track list, on presses an unchecked item",
+       Menu{action::TrackList{TL::RestorePreviouslyShownTracks, S::on}},
        "SHlb", {"Restore Previously Shown Tracks"}, false, true, 2000},
       {"group list, same title in its own popup; off leaves an unchecked item",
-       Menu{action::GroupList{GL::RestorePreviouslyShownTracks, S::off}}, "EGlb", {"Restore Previously Shown Tracks"},
-       false, false, 2000},
-      {"group list, off presses a checked item", Menu{action::GroupList{GL::DisplayMixGroups, S::off}}, "EGlb",
-       {"Display", "Mix Groups"}, true, true, 2000},
+       Menu{action::GroupList{GL::RestorePreviouslyShownTracks, S::off}},
+       "EGlb", {"Restore Previously Shown Tracks"}, false, false, 2000},
+      {"group list, off presses a checked item",
+       Menu{action::GroupList{GL::DisplayMixGroups, S::off}},
+       "EGlb", {"Display", "Mix Groups"}, true, true, 2000},
       {"clip list, on leaves a checked item",
-       Menu{action::ClipList{popups::ClipList::Item::SortByName, S::on}}, "ARlc", {"Sort by", "Name"}, true, false,
-       2000},
-      {"clip filter", Menu{action::ClipFilter{popups::ClipFilter::Item::WholeFileClips, S::toggle}}, "SBfb",
-       {"Whole File Clips"}, false, true, 2000},
+       Menu{action::ClipList{popups::ClipList::Item::SortByName, S::on}},
+       "ARlc", {"Sort by", "Name"}, true, false, 2000},
+      {"clip filter",
+       Menu{action::ClipFilter{popups::ClipFilter::Item::WholeFileClips, S::toggle}},
+       "SBfb", {"Whole File Clips"}, false, true, 2000},
       {"track name, on the selected track",
-       Menu{action::TrackName{popups::TrackName::Item::SplitIntoMono, S::toggle}}, "name", {"Split into Mono"}, false,
-       true, 2000},
-      {"nudge value", Menu{action::NudgeValue{NV::FormatTimecode, S::on}}, "sta0", {"Timecode"}, false, true, 2000},
-      {"grid value: the nudge titles in its own popup", Menu{action::GridValue{NV::FormatTimecode, S::on}}, "Valu",
-       {"Timecode"}, false, true, 2000},
-      {"grid value, off presses a checked item", Menu{action::GridValue{NV::OneSecond, S::off}}, "Valu",
-       {"1 second"}, true, true, 2000},
+       Menu{action::TrackName{popups::TrackName::Item::SplitIntoMono, S::toggle}},
+       "name", {"Split into Mono"}, false, true, 2000},
+      {"nudge value",
+       Menu{action::NudgeValue{NV::FormatTimecode, S::on}},
+       "sta0", {"Timecode"}, false, true, 2000},
+      {"grid value: the nudge titles in its own popup",
+       Menu{action::GridValue{NV::FormatTimecode, S::on}},
+       "Valu", {"Timecode"}, false, true, 2000},
+      {"grid value, off presses a checked item",
+       Menu{action::GridValue{NV::OneSecond, S::off}},
+       "Valu", {"1 second"}, true, true, 2000},
       {"any popup with the caller's path, mode and time-out",
-       Menu{action::Popup{.id = "xyz", .path = kCustomPath, .state = S::off, .timeout_ms = 750}}, "xyz",
-       {"Spot", "To Timeline"}, false, false, 750},
+       Menu{action::Popup{.id = "xyz", .path = kCustomPath, .state = S::off, .timeout_ms = 750}},
+       "xyz", {"Spot", "To Timeline"}, false, false, 750},
   };
+  // clang-format on
 }
 
 class Popups : public MenuDesktop {
@@ -284,8 +296,13 @@ TEST_F(Popups, EachVariantWaitsItsTimeOutForAPopupThatNeverOpens) {
 // The DAW focus rule, applied once before anything is pressed. The menu bar joins the popups.
 TEST_F(Popups, TheDawIsActivatedOnlyWhenBehindAndNothingWaitsForIt) {
   std::vector<PopupCase> cases = popup_cases();
-  cases.push_back({"menu bar", options_item(OptionsItem::LoopPlayback, MenuState::toggle), nullptr,
-                   {"Options", "Loop Playback"}, false, true, 0});
+  cases.push_back({"menu bar",
+                   options_item(OptionsItem::LoopPlayback, MenuState::toggle),
+                   nullptr,
+                   {"Options", "Loop Playback"},
+                   false,
+                   true,
+                   0});
   for (const PopupCase& c : cases) {
     for (bool frontmost : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (frontmost ? ", DAW frontmost" : ", DAW behind"));
