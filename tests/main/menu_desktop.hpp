@@ -1,0 +1,110 @@
+#pragma once
+// A fresh simulated desktop in virtual time for the menu dispatcher's tests, with the bridge's
+// caches emptied, a DAW that can be given popups and a menu bar, and what was pressed read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/arena.hpp"
+#include "macos/platform_bridge/menu_bar_internal.hpp"
+#include "macos/platform_bridge/popup_internal.hpp"
+#include "main/protools_actions.hpp"
+#include "platform/clock.hpp"
+#include "platform/sim/sim.hpp"
+
+namespace keywren::test {
+
+namespace sim = ::keywren::platform::sim;
+namespace ax = ::keywren::platform::ax;
+using Items = std::vector<sim::MenuItemSpec>;
+
+inline constexpr const char* kDaw = "com.avid.ProTools";
+inline constexpr std::int32_t kDawPid = 4242;
+
+class MenuDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh(); }
+  void TearDown() override {
+    forget_caches();
+    sim::reset();
+  }
+
+  // Empties the desktop; for tests that run several cases one after another.
+  void fresh() {
+    sim::reset();
+    sim::use_virtual_clock(0);
+    forget_caches();
+  }
+  static void forget_caches() {
+    bridge::popup::forget_trigger_cache();
+    bridge::menu_bar::forget_menu_cache();
+  }
+
+  struct DawSpec {
+    bool running = true;
+    bool frontmost = true;
+    std::int64_t activation_delay_ms = 0;
+  };
+  // The DAW with an edit window; with `frontmost` false another application is in front.
+  ax::Element add_daw(DawSpec spec) {
+    if (!spec.frontmost) sim::add_app({.bundle_id = "com.example.editor", .name = "Editor", .frontmost = true});
+    daw_ = sim::add_app({.bundle_id = kDaw,
+                         .pid = kDawPid,
+                         .name = "DAW",
+                         .location = "/Applications/DAW.app",
+                         .running = spec.running,
+                         .frontmost = spec.running && spec.frontmost,
+                         .activation_delay_ms = spec.activation_delay_ms});
+    if (daw_) edit_ = sim::add_window(daw_, "Edit: film");
+    return daw_;
+  }
+
+  // A popup trigger in the edit window, opening `items` 30 ms after it is asked to.
+  ax::Element trigger(const std::string& id, Items items, std::optional<std::string> value = std::nullopt) {
+    sim::ElementSpec def{.role = "AXPopUpButton", .identifier = id};
+    if (value) def.value = ax::Value{*value};
+    auto t = sim::add_child(edit_, def);
+    sim::attach_popup(daw_, t, std::move(items), 30);
+    return t;
+  }
+
+  void dispatch(const action::Menu& menu) { main::dispatch_menu(menu, arena_); }
+
+  static std::int64_t now() { return platform::clock::now_ms(); }
+
+  // The actions performed, as "action title" (or "action #identifier" when untitled).
+  static std::vector<std::string> actions() {
+    std::vector<std::string> out;
+    for (auto& r : sim::performed()) out.push_back(r.action + " " + (r.title.empty() ? "#" + r.identifier : r.title));
+    return out;
+  }
+  static int count_of(const std::string& action_and_title) {
+    int n = 0;
+    for (auto& a : actions()) n += a == action_and_title;
+    return n;
+  }
+
+  // Runs `fn` and returns what it wrote to standard error, without the client library's lines.
+  template <class Fn>
+  static std::string stderr_of(Fn&& fn) {
+    ::testing::internal::CaptureStderr();
+    fn();
+    std::istringstream in(::testing::internal::GetCapturedStderr());
+    std::string out;
+    for (std::string line; std::getline(in, line, '\n');) {
+      if (line.starts_with("ptsl")) continue;
+      out += line;
+      if (!in.eof()) out += '\n';
+    }
+    return out;
+  }
+
+  base::Arena arena_{64 * 1024};
+  ax::Element daw_, edit_;
+};
+
+}  // namespace keywren::test
