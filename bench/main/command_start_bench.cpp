@@ -8,7 +8,7 @@
 //   BM_BareThreadStart      pthread_create with the daemon's attributes, to the new thread's first line
 //   BM_KeyDownOverBareStart the two alternated, pair by pair; reports both medians (µs) and
 //                           their ratio
-// Each thread notes steady_clock at its first line; the starting thread spins until it did.
+// Each thread notes steady_clock at its first line; the starting thread sleeps until it did.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
@@ -39,6 +39,7 @@ Clock::time_point g_first_line;
 void note_first_line() {
   g_first_line = Clock::now();
   g_ran.store(true, std::memory_order_release);
+  g_ran.notify_one();
 }
 
 Error stand_in_dispatch(const action::Action&, base::Arena&) noexcept {
@@ -51,13 +52,9 @@ void* bare_thread(void*) {
   return nullptr;
 }
 
-void wait_first_line() {
-  while (!g_ran.load(std::memory_order_acquire)) {
-#if defined(__x86_64__)
-    __builtin_ia32_pause();
-#endif
-  }
-}
+// The starting thread sleeps, as the daemon's main thread goes back to its run loop: a spinning
+// one would keep its core from a new thread that the system placed there.
+void wait_first_line() { g_ran.wait(false, std::memory_order_acquire); }
 
 constexpr std::uint16_t kKeyU = static_cast<std::uint16_t>(event_tap::keys::Code::u);
 constexpr Modifier kHyper[] = {Modifier::hyper};
