@@ -6,6 +6,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/sim/desktop.hpp"
+#include "platform/sim/trace.hpp"
 
 namespace keywren::platform {
 namespace {
@@ -325,6 +326,12 @@ AxError perform_action(const Element& element, std::string_view action) {
   if (std::find(n.actions.begin(), n.actions.end(), action) == n.actions.end()) return AxError::ActionUnsupported;
   d.performed.push_back(
       {n.pid, std::string(action), text_attr(n, "AXRole"), text_attr(n, "AXTitle"), text_attr(n, "AXIdentifier")});
+  std::string line;
+  if (tracing()) {
+    const sim::ActionRecord& r = d.performed.back();
+    line = "ax perform pid=" + std::to_string(r.pid) + " " + r.action + " role=" + r.role + " title=" + quoted(r.title);
+    if (!r.identifier.empty()) line += " id=" + quoted(r.identifier);
+  }
   // A modal action answers only when its modal state ends (its pop-up closes) or when the
   // reference's time-out has passed.
   std::shared_ptr<Desktop::ModalSession> session;
@@ -342,6 +349,7 @@ AxError perform_action(const Element& element, std::string_view action) {
       schedule(it->second.delay_ms, it->second.fn);
   }
   lock.unlock();
+  trace(line);
   run_all(now);
   if (!session) return AxError::Success;
   auto gone = [&] {
@@ -364,6 +372,13 @@ AxError set_attribute(const Element& element, std::string_view name, const Value
   if (auto f = n.failures.find(name); f != n.failures.end()) return f->second;
   d.attributes_set.push_back({n.pid, std::string(name), text_attr(n, "AXTitle")});
   n.attrs[std::string(name)] = value;
+  std::string line;
+  if (tracing()) {
+    line = "ax set pid=" + std::to_string(n.pid) + " " + std::string(name) + "=" + value_text(value) +
+           " on title=" + quoted(text_attr(n, "AXTitle"));
+  }
+  lock.unlock();
+  trace(line);
   return AxError::Success;
 }
 

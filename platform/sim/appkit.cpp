@@ -4,6 +4,7 @@
 #include "platform/menu.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/sim/desktop.hpp"
+#include "platform/sim/trace.hpp"
 #include "platform/status_item.hpp"
 #include "platform/system_log.hpp"
 
@@ -38,27 +39,55 @@ namespace status_item {
 
 StatusItem create() {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  d.status = std::make_shared<StatusItemObject>();
-  return d.status;
+  StatusItem item = std::make_shared<StatusItemObject>();
+  {
+    std::lock_guard lock(d.mu);
+    d.status = item;
+  }
+  if (tracing()) trace("status item created");
+  return item;
 }
 
 bool set_symbol_image(const StatusItem& item, std::string_view symbol, std::string_view) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  if (!item || d.missing_symbols) return false;
-  item->symbol = symbol;
-  return true;
+  bool set = false;
+  {
+    std::lock_guard lock(d.mu);
+    if (item && !d.missing_symbols) {
+      item->symbol = symbol;
+      set = true;
+    }
+  }
+  if (item && tracing()) trace("status item symbol " + quoted(symbol) + (set ? "" : " missing"));
+  return set;
 }
 
 void set_title(const StatusItem& item, std::string_view title) {
-  std::lock_guard lock(desktop().mu);
-  if (item) item->title = title;
+  if (!item) return;
+  {
+    std::lock_guard lock(desktop().mu);
+    item->title = title;
+  }
+  if (tracing()) trace("status item title " + quoted(title));
 }
 
 void set_menu(const StatusItem& item, menu::MenuRef m) {
-  std::lock_guard lock(desktop().mu);
-  if (item) item->menu = std::move(m);
+  if (!item) return;
+  std::string line;
+  if (tracing() && m) {
+    // Menus are main-thread objects, read here on the thread that sets it.
+    line = "status menu set:";
+    for (auto& i : m->items) {
+      if (i->separator) continue;
+      line += " " + quoted(i->title);
+      if (i->alternate) line += "(alternate)";
+    }
+  }
+  {
+    std::lock_guard lock(desktop().mu);
+    item->menu = std::move(m);
+  }
+  trace(line);
 }
 
 }  // namespace status_item
@@ -74,10 +103,13 @@ long clear_contents() {
 
 bool set_string(std::string_view text) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  d.pasteboard = std::string(text);
-  d.pasteboard_history.emplace_back(text);
-  ++d.pasteboard_changes;
+  {
+    std::lock_guard lock(d.mu);
+    d.pasteboard = std::string(text);
+    d.pasteboard_history.emplace_back(text);
+    ++d.pasteboard_changes;
+  }
+  if (tracing()) trace("pasteboard set " + quoted(text));
   return true;
 }
 
@@ -91,8 +123,11 @@ std::optional<std::string> get_string() {
 namespace system_log {
 
 void write(std::string_view line) {
-  std::lock_guard lock(desktop().mu);
-  desktop().system_log.emplace_back(line);
+  {
+    std::lock_guard lock(desktop().mu);
+    desktop().system_log.emplace_back(line);
+  }
+  if (tracing()) trace("system log " + quoted(line));
 }
 
 }  // namespace system_log
@@ -100,6 +135,7 @@ void write(std::string_view line) {
 namespace sim {
 
 void reset() {
+  set_trace(nullptr);
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   for (auto& a : d.apps) kill_tree(a->root);
@@ -189,6 +225,7 @@ bool click_status_item(std::string_view title, bool option_held) {
   for (auto& item : status_menu(option_held)) {
     if (item->separator || item->title != title) continue;
     if (!item->enabled()) return false;
+    if (tracing()) trace("status menu click " + quoted(title) + (option_held ? " with Option" : ""));
     run_on_main([&] {
       if (item->quits)
         app::terminate();
@@ -210,6 +247,7 @@ bool choose_popup_item(std::size_t index) {
   if (!m || index >= m->items.size()) return false;
   auto item = m->items[index];
   if (!item->enabled() || item->quits) return false;
+  if (tracing()) trace("popup menu choose " + quoted(item->title));
   run_on_main([&] { item->action(*item); });
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/applescript.hpp"
 #include "platform/sim/desktop.hpp"
+#include "platform/sim/trace.hpp"
 #include "platform/workspace.hpp"
 
 namespace keywren::platform {
@@ -449,9 +450,17 @@ std::optional<RunningApp> frontmost_application() {
   return RunningApp{a->pid, a->def.bundle_id, a->def.name};
 }
 
-bool activate(std::int32_t pid, std::uint32_t options) {
+namespace {
+
+// "pid=N" and the application's bundle identifier when it runs (lock held).
+std::string app_text(std::int32_t pid) {
+  std::string out = "pid=" + std::to_string(pid);
+  if (auto a = running_app(pid)) out += " " + a->def.bundle_id.value_or("(no bundle id)");
+  return out;
+}
+
+bool activate_locked(std::int32_t pid, std::uint32_t options) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
   d.activations.push_back(pid);
   d.activation_options.push_back(options);
   auto a = running_app(pid);
@@ -469,9 +478,8 @@ bool activate(std::int32_t pid, std::uint32_t options) {
   return true;
 }
 
-bool terminate(std::int32_t pid) {
+bool terminate_locked(std::int32_t pid) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
   d.terminate_requests.push_back(pid);
   auto a = running_app(pid);
   if (!a) return false;
@@ -488,6 +496,34 @@ bool terminate(std::int32_t pid) {
   return true;
 }
 
+}  // namespace
+
+bool activate(std::int32_t pid, std::uint32_t options) {
+  Desktop& d = desktop();
+  std::string line;
+  bool accepted;
+  {
+    std::lock_guard lock(d.mu);
+    if (tracing()) line = "activate " + app_text(pid) + " options=" + hex(options);
+    accepted = activate_locked(pid, options);
+  }
+  if (!line.empty()) trace(line + (accepted ? "" : " refused"));
+  return accepted;
+}
+
+bool terminate(std::int32_t pid) {
+  Desktop& d = desktop();
+  std::string line;
+  bool sent;
+  {
+    std::lock_guard lock(d.mu);
+    if (tracing()) line = "terminate " + app_text(pid);
+    sent = terminate_locked(pid);
+  }
+  if (!line.empty()) trace(line + (sent ? "" : " (not running)"));
+  return sent;
+}
+
 std::optional<std::string> application_location(std::string_view bundle_id) {
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
@@ -498,6 +534,7 @@ std::optional<std::string> application_location(std::string_view bundle_id) {
 
 void open_application(std::string_view location) {
   Desktop& d = desktop();
+  if (tracing()) trace("launch " + quoted(location));
   std::shared_ptr<AppState> app;
   {
     std::lock_guard lock(d.mu);
@@ -548,6 +585,7 @@ Outcome run(std::string_view source) {
     d.scripts.emplace_back(source);
     handler = d.script_handler;
   }
+  if (tracing()) trace("script " + quoted(source));
   Outcome out;
   std::optional<std::string> err = handler ? handler(source) : std::nullopt;
   out.ok = !err;

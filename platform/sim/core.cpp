@@ -6,6 +6,7 @@
 #include "platform/clock.hpp"
 #include "platform/dispatch.hpp"
 #include "platform/sim/desktop.hpp"
+#include "platform/sim/trace.hpp"
 
 namespace keywren::platform {
 namespace {
@@ -242,6 +243,7 @@ void set_activation_policy(ActivationPolicy policy) {
 }
 
 void run() {
+  if (tracing()) trace("app loop running");
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
   d.main_thread = std::this_thread::get_id();
@@ -262,6 +264,7 @@ void run() {
 }
 
 void terminate() {
+  if (tracing()) trace("app terminate");
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   d.terminate_requested = true;
@@ -269,12 +272,14 @@ void terminate() {
 }
 
 void activate_ignoring_other_apps() {
+  if (tracing()) trace("app activate itself");
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   ++d.self_activations;
 }
 
 void hide() {
+  if (tracing()) trace("app hide");
   Desktop& d = desktop();
   std::lock_guard lock(d.mu);
   ++d.self_hides;

@@ -7,6 +7,7 @@
 #include "platform/events.hpp"
 #include "platform/midi.hpp"
 #include "platform/sim/desktop.hpp"
+#include "platform/sim/trace.hpp"
 
 namespace keywren::platform {
 namespace {
@@ -112,16 +113,20 @@ void post(Stream stream, const Event& event) {
     d.posted.push_back({event, stream, -1});
     if (is_mouse(event.type)) d.cursor = event.location;
   }
+  if (tracing()) trace(std::string("post ") + (stream == Stream::Hid ? "hid " : "session ") + event_text(event));
   if (event.type == EventType::LeftMouseUp) deliver_click(event.location);
 }
 
 void post_to_pid(std::int32_t pid, const Event& event) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  d.posted.push_back({event, std::nullopt, pid});
-  // Escape closes the process's open pop-up menus.
-  if (event.type == EventType::KeyDown && event.keycode == 53)
-    if (auto app = running_app(pid)) close_popups(app->root);
+  {
+    std::lock_guard lock(d.mu);
+    d.posted.push_back({event, std::nullopt, pid});
+    // Escape closes the process's open pop-up menus.
+    if (event.type == EventType::KeyDown && event.keycode == 53)
+      if (auto app = running_app(pid)) close_popups(app->root);
+  }
+  if (tracing()) trace("post pid=" + std::to_string(pid) + " " + event_text(event));
 }
 
 Point cursor_location() {
@@ -140,22 +145,35 @@ namespace tap {
 
 Tap create(Location, Placement placement, Options, std::uint64_t event_mask, Callback callback) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  if (d.fail_tap || !d.trusted || !callback) return nullptr;
-  auto t = std::make_shared<TapObject>();
-  t->mask = event_mask;
-  t->callback = std::move(callback);
-  if (placement == Placement::HeadInsert)
-    d.taps.insert(d.taps.begin(), t);
-  else
-    d.taps.push_back(t);
+  Tap t;
+  bool trusted;
+  {
+    std::lock_guard lock(d.mu);
+    trusted = d.trusted;
+    if (!d.fail_tap && d.trusted && callback) {
+      t = std::make_shared<TapObject>();
+      t->mask = event_mask;
+      t->callback = std::move(callback);
+      if (placement == Placement::HeadInsert)
+        d.taps.insert(d.taps.begin(), t);
+      else
+        d.taps.push_back(t);
+    }
+  }
+  if (tracing()) {
+    trace(t ? "tap created mask=" + hex(event_mask)
+            : std::string(trusted ? "tap creation failed" : "tap creation failed: no Accessibility permission"));
+  }
   return t;
 }
 
 void enable(const Tap& t, bool on) {
   if (!t) return;
-  std::lock_guard lock(desktop().mu);
-  t->enabled = on;
+  {
+    std::lock_guard lock(desktop().mu);
+    t->enabled = on;
+  }
+  if (tracing()) trace(on ? "tap enabled" : "tap disabled");
 }
 
 bool is_enabled(const Tap& t) {
@@ -166,17 +184,25 @@ bool is_enabled(const Tap& t) {
 
 RunLoopSource create_run_loop_source(const Tap& t) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  if (!t || d.fail_source) return nullptr;
-  auto s = std::make_shared<SourceObject>();
-  s->tap = t;
+  RunLoopSource s;
+  {
+    std::lock_guard lock(d.mu);
+    if (t && !d.fail_source) {
+      s = std::make_shared<SourceObject>();
+      s->tap = t;
+    }
+  }
+  if (!s && tracing()) trace("tap run-loop source failed");
   return s;
 }
 
 void add_to_main_run_loop(const RunLoopSource& source) {
   if (!source) return;
-  std::lock_guard lock(desktop().mu);
-  source->tap->in_run_loop = true;
+  {
+    std::lock_guard lock(desktop().mu);
+    source->tap->in_run_loop = true;
+  }
+  if (tracing()) trace("tap added to the main run loop");
 }
 
 }  // namespace tap
@@ -184,21 +210,31 @@ void add_to_main_run_loop(const RunLoopSource& source) {
 namespace carbon {
 
 std::int32_t install_handler(Handler handler) {
-  std::lock_guard lock(desktop().mu);
-  desktop().hotkey_handlers.push_back(std::move(handler));
+  {
+    std::lock_guard lock(desktop().mu);
+    desktop().hotkey_handlers.push_back(std::move(handler));
+  }
+  if (tracing()) trace("hotkey handler installed");
   return 0;
 }
 
 std::int32_t register_hotkey(std::uint32_t keycode, std::uint32_t modifiers, HotKeyId id) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  auto same = [&](std::uint32_t k, std::uint32_t m) { return k == keycode && m == modifiers; };
-  for (auto& [k, m] : d.held_hotkeys)
-    if (same(k, m)) return kHotKeyExistsErr;
-  for (auto& r : d.registrations)
-    if (same(r.keycode, r.modifiers)) return kHotKeyExistsErr;
-  d.registrations.push_back({keycode, modifiers, id});
-  return 0;
+  std::int32_t status = 0;
+  {
+    std::lock_guard lock(d.mu);
+    auto same = [&](std::uint32_t k, std::uint32_t m) { return k == keycode && m == modifiers; };
+    for (auto& [k, m] : d.held_hotkeys)
+      if (same(k, m)) status = kHotKeyExistsErr;
+    for (auto& r : d.registrations)
+      if (same(r.keycode, r.modifiers)) status = kHotKeyExistsErr;
+    if (status == 0) d.registrations.push_back({keycode, modifiers, id});
+  }
+  if (tracing()) {
+    trace("hotkey register id=" + std::to_string(id.id) + " keycode=" + std::to_string(keycode) +
+          " modifiers=" + hex(modifiers) + (status == 0 ? "" : " refused: already taken"));
+  }
+  return status;
 }
 
 }  // namespace carbon
@@ -246,11 +282,16 @@ std::optional<std::string> source_name(SourceId source) {
 
 bool connect_source(PortId port, SourceId source, std::uintptr_t ref) {
   Desktop& d = desktop();
-  std::lock_guard lock(d.mu);
-  if (!d.midi_ports.contains(port)) return false;
-  if (std::none_of(d.midi_sources.begin(), d.midi_sources.end(), [&](auto& s) { return s.first == source; }))
-    return false;
-  d.midi_connections.push_back({port, source, ref});
+  std::string name;
+  {
+    std::lock_guard lock(d.mu);
+    if (!d.midi_ports.contains(port)) return false;
+    auto s = std::find_if(d.midi_sources.begin(), d.midi_sources.end(), [&](auto& s) { return s.first == source; });
+    if (s == d.midi_sources.end()) return false;
+    if (s->second) name = *s->second;
+    d.midi_connections.push_back({port, source, ref});
+  }
+  if (tracing()) trace("midi source connected " + quoted(name));
   return true;
 }
 
@@ -265,6 +306,10 @@ void disable_taps(events::EventType notice) {
         t->enabled = false;
         hit.push_back(t);
       }
+  }
+  if (!hit.empty() && tracing()) {
+    trace(notice == events::EventType::TapDisabledByTimeout ? "tap disabled by the system: time-out"
+                                                            : "tap disabled by the system: user input");
   }
   for (auto& t : hit) {
     events::Event e;

@@ -22,8 +22,19 @@
 namespace keywren::platform::sim {
 
 // Empties the desktop: applications, volumes, logs, taps, hotkeys, MIDI, windows, pasteboard,
-// the clock (back to real time) and every recorded list. Call at the start of each test.
+// the clock (back to real time), every recorded list and the trace sink. Call at the start of
+// each test.
 void reset();
+
+// ---- trace ----------------------------------------------------------------------------------
+// Receives one short readable line, without a line feed, for each thing the program asks of
+// the desktop: actions performed, attributes set, events posted, activations, launches, quit
+// requests, scripts, the event tap, hotkey registrations, the status item and its menu,
+// windows shown, pasteboard writes, system log lines, the application loop. Called on the
+// thread that asked, never with the desktop's lock held, so it may call back into the desktop;
+// calls from several threads may overlap. No sink by default: then nothing is formatted.
+using TraceSink = std::function<void(std::string_view line)>;
+void set_trace(TraceSink sink);  // null: none
 
 // ---- clock --------------------------------------------------------------------------------
 // Virtual time: clock::now_ms starts at `start_ms` and moves only by sleeps and advance().

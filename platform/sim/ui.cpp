@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/sim/desktop.hpp"
+#include "platform/sim/trace.hpp"
 
 namespace keywren::platform {
 namespace {
@@ -205,13 +206,22 @@ Rect window_content_rect(const Window& w) {
 void window_set_delegate(const Window& w, WindowDelegate d) { w->delegate = std::move(d); }
 void window_make_first_responder(const Window& w, const View& v) { w->first_responder = v; }
 View window_first_responder(const Window& w) { return w->first_responder.lock(); }
-void window_order_front_and_make_key(const Window& w) { w->visible = true; }
-void window_order_out(const Window& w) { w->visible = false; }
+void window_order_front_and_make_key(const Window& w) {
+  w->visible = true;
+  if (tracing()) trace("window shown " + quoted(w->title));
+}
+void window_order_out(const Window& w) {
+  if (w->visible && tracing()) trace("window hidden " + quoted(w->title));
+  w->visible = false;
+}
 bool window_is_visible(const Window& w) { return w->visible; }
 
 void popup_menu(const menu::MenuRef& m, const View&, Point) {
-  std::lock_guard lock(desktop().mu);
-  desktop().last_popup_menu = m;
+  {
+    std::lock_guard lock(desktop().mu);
+    desktop().last_popup_menu = m;
+  }
+  if (tracing()) trace("popup menu shown with " + std::to_string(m ? m->items.size() : 0) + " items");
 }
 
 }  // namespace ui

@@ -1,11 +1,19 @@
 #include "main/program/simulated_desktop.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/stderr_lines.hpp"
 #include "main/menu_bar_titles.hpp"
 #include "platform/sim/sim.hpp"
 
@@ -43,6 +51,42 @@ std::vector<sim::MenuItemSpec> daw_menu_bar() {
   return menus;
 }
 
+// Local wall-clock time to the millisecond, so a trace lines up with what a person saw.
+std::string timestamp() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  char text[32];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(text + n, sizeof text - n, ".%03ld ", now.tv_nsec / 1000000);
+  return text;
+}
+
+// KEYWREN_SIM_TRACE: "stderr", or a file appended to. Standard error gets the lines only when
+// asked for, prefixed so that they are never taken for the daemon's own lines.
+void set_up_trace(const char* where) {
+  if (!where || !*where) return;
+  if (std::string_view(where) == "stderr") {
+    sim::set_trace([](std::string_view line) { base::print_line("sim: " + std::string(line)); });
+    return;
+  }
+  // Posted keys are traced, the typed-text hotkeys' too: the file is the user's alone.
+  const int fd = ::open(where, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    base::print_line("sim: trace file " + std::string(where) + " cannot be opened: " + std::strerror(errno));
+    return;
+  }
+  // One write per line; O_APPEND keeps lines of several threads whole. The file stays open
+  // for the life of the process.
+  sim::set_trace([fd](std::string_view line) {
+    std::string text = timestamp();
+    text.append(line);
+    text += '\n';
+    (void)!::write(fd, text.data(), text.size());
+  });
+}
+
 bool has_fault(std::string_view faults, std::string_view name) {
   while (!faults.empty()) {
     const std::size_t comma = faults.find(',');
@@ -57,6 +101,7 @@ bool has_fault(std::string_view faults, std::string_view name) {
 
 void set_up_simulated_desktop() noexcept {
   try {
+    set_up_trace(std::getenv("KEYWREN_SIM_TRACE"));
     sim::AppSpec daw;
     daw.bundle_id = kDawBundleId;
     daw.name = "DAW";
