@@ -64,7 +64,8 @@ void type_setting(const char* setting) noexcept {
       return;
     }
     for (const KeyPress& p : *presses) actions::keypress(p.keycode, p.shift ? kShiftFlag : 0, std::nullopt);
-    if (!presses->empty()) explicit_bzero(presses->data(), presses->size() * sizeof(KeyPress));  // they spell the text too
+    if (!presses->empty())
+      explicit_bzero(presses->data(), presses->size() * sizeof(KeyPress));  // they spell the text too
   } catch (const std::bad_alloc&) {
     base::print_failure(std::string_view("typed text failed: "), Error::OutOfMemory);
   }

@@ -38,8 +38,4 @@ bool click_menu_for_app(App app, std::span<const action::ZText> titles) noexcept
   return click_menu_item_for_app(bundle_id(app).data(), path.data());
 }
 
-void focus_daw() noexcept {
-  if (std::strcmp(get_frontmost_bundle_id(), kDawBundleId) != 0) (void)focus_or_launch_app(kDawBundleId, false);
-}
-
 }  // namespace keywren::macos::actions

@@ -28,9 +28,4 @@ void keypress(std::uint16_t key, std::uint64_t flags, std::optional<App> app) no
 // when the bridge pressed it. An empty list presses nothing.
 bool click_menu_for_app(App app, std::span<const action::ZText> titles) noexcept;
 
-// The DAW focus rule, run before pressing anything in the DAW's menus or popups: unless the
-// DAW is frontmost (bundle identifiers equal byte for byte), activate it without launching it
-// and without waiting for the activation.
-void focus_daw() noexcept;
-
 }  // namespace keywren::macos::actions

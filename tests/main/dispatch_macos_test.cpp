@@ -14,6 +14,7 @@
 #include "platform/events.hpp"
 #include "platform/sim/sim.hpp"
 #include "platform/workspace.hpp"
+#include "protools/menus.hpp"
 
 namespace keywren::main {
 namespace {
@@ -200,7 +201,7 @@ TEST_F(Desktop, Keypress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    const auto daw = sim::add_app({.bundle_id = "com.avid.ProTools", .name = "Pro Tools"});
+    const auto daw = sim::add_app({.bundle_id = "com.avid.ProTools", .name = "DAW"});
     sim::hold_modifiers(c.held);
     sim::fail_event_creation(c.fail_creation);
     macos::actions::keypress(49, c.flags, c.app);
@@ -294,14 +295,14 @@ TEST_F(Desktop, DawFocusRule) {
     SCOPED_TRACE(c.what);
     SetUp();
     auto daw = sim::add_app({.bundle_id = "com.avid.ProTools",
-                             .name = "Pro Tools",
-                             .location = "/Applications/Pro Tools.app",
+                             .name = "DAW",
+                             .location = "/Applications/DAW.app",
                              .running = c.daw_runs,
                              .frontmost = c.frontmost == "com.avid.ProTools",
                              .activation_delay_ms = 500});
     if (c.frontmost && *c.frontmost != "com.avid.ProTools")
       sim::add_app({.bundle_id = *c.frontmost, .name = "front", .frontmost = true});
-    macos::actions::focus_daw();
+    protools::menus::menus::bring_daw_to_front();
     Trace t;
     for (auto pid : sim::activations()) t.push_back(pid == ax::pid_of(daw) ? "activate DAW" : "activate other");
     for (auto& l : sim::launched()) t.push_back("launch " + l);

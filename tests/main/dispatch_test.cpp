@@ -177,7 +177,8 @@ TEST_F(Dispatch, ResultsOfTheBranches) {
   };
   const Case cases[] = {
       // A menu action reports success whatever happened in the DAW.
-      {"protools menu", action::Action{action::Protools{action::Menu{action::Probe{}}}}, Error::None, ""},
+      {"protools menu", action::Action{action::Protools{action::Menu{action::Probe{}}}}, Error::None,
+       "ax_probe_mouse: nothing at (0,0) err -25212\n"},
       // A handler's error comes back unchanged.
       {"soundminer apple_event too long",
        action::Action{action::Soundminer{action::SoundminerEvent{"abcdefghijkl", true}}}, Error::NoSpaceLeft, ""},

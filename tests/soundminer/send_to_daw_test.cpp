@@ -23,7 +23,7 @@ namespace ax = platform::ax;
 using Items = std::vector<sim::MenuItemSpec>;
 
 constexpr const char* kSmLocation = "/Applications/Soundminer v7.app";
-constexpr const char* kDawLocation = "/Applications/Pro Tools.app";
+constexpr const char* kDawLocation = "/Applications/DAW.app";
 const std::string kEvent = "tell application \"Soundminer v7\" to \u00ABevent SNDM";
 
 std::string script(const std::string& id, int param) { return "script " + id + " " + std::to_string(param); }
@@ -136,7 +136,7 @@ TEST_F(SendToDaw, Sequences) {
 
 TEST_F(SendToDaw, LaunchStartsTheDawFirst) {
   add_soundminer();
-  sim::add_app({.bundle_id = "com.avid.ProTools", .name = "Pro Tools", .location = kDawLocation, .running = false});
+  sim::add_app({.bundle_id = "com.avid.ProTools", .name = "DAW", .location = kDawLocation, .running = false});
   EXPECT_EQ(send({.launch = true}), Error::None);
   EXPECT_EQ(sim::launched(), std::vector<std::string>{kDawLocation}) << "Pro Tools when no daw is given";
   EXPECT_EQ(logged(), kDefaultOptions + std::vector<std::string>{"press Transfer > Spot To DAW"});
