@@ -13,8 +13,9 @@ constexpr action::EnumValue kApps[] = {
 
 struct AppInfo {
   std::string_view display_name;
-  const char* bundle_id;        // the only one, or the newer one when `older` is set
-  const char* older = nullptr;  // used while the newer one is not installed
+  // Literals, so NUL-terminated; kept with their lengths because matching compares them per entry.
+  std::string_view bundle_id;  // the only one, or the newer one when `older` is set
+  std::string_view older;      // used while the newer one is not installed
 };
 
 constexpr AppInfo kInfo[] = {
@@ -59,7 +60,7 @@ std::string_view app_display_name(App app) noexcept {
 std::string_view app_bundle_id(App app, AppInstalledFn installed) noexcept {
   const AppInfo* i = info(app);
   if (!i) return {};
-  if (i->older && !(installed && installed(i->bundle_id))) return i->older;
+  if (!i->older.empty() && !(installed && installed(i->bundle_id.data()))) return i->older;
   return i->bundle_id;
 }
 

@@ -52,10 +52,14 @@ bool trigger_matches(const Hotkey& entry, const event_tap::Trigger& trigger) noe
 
 const Hotkey* find_entry(std::span<const Hotkey> list, const event_tap::Trigger& trigger,
                          std::string_view frontmost) noexcept {
+  // An entry must pass all three checks. The trigger is compared first because it asks
+  // nothing of the desktop: only entries it passes pay for the installed check and the window
+  // title, which is still read afresh for each such entry.
   for (const Hotkey& entry : list) {
+    if (!trigger_matches(entry, trigger)) continue;
     if (entry.apps && !apps_pass(*entry.apps, frontmost)) continue;
     if (entry.window && !window_passes(*entry.window)) continue;
-    if (trigger_matches(entry, trigger)) return &entry;
+    return &entry;
   }
   return nullptr;
 }

@@ -9,7 +9,7 @@
 
 namespace keywren::main {
 
-// The first entry of `list` whose application filter, window filter and trigger pass, or null.
+// The first entry of `list` whose trigger, application filter and window filter pass, or null.
 // `frontmost` is the frontmost application's bundle identifier, read once by the caller; the
 // window title is read afresh for each entry that reaches the window filter. Allocates nothing.
 const config::Hotkey* find_entry(std::span<const config::Hotkey> list, const event_tap::Trigger& trigger,
