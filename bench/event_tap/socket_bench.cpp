@@ -142,21 +142,27 @@ void BM_ExecOverBareSocket(benchmark::State& state) {
   const std::string& exec = daemon_socket();
   const std::string& bare = bare_socket();
   Clock::duration exec_time{}, bare_time{}, unreadable_time{}, thread_time{};
+  const long threads = status_field("Threads:");
   for (auto _ : state) {
+    // Each batch starts once the threads of the one before have ended, so none pays for another.
+    const long sent = g_dispatched.load() + kBatch;
     const auto a = Clock::now();
     for (int i = 0; i < kBatch; ++i) round_trip(exec);
     const auto b = Clock::now();
-    for (int i = 0; i < kBatch; ++i) round_trip(bare);
+    wait_for_commands(sent, threads);
     const auto c = Clock::now();
-    for (int i = 0; i < kBatch; ++i) round_trip(exec, kUnreadable, "ERR parse\n");
+    for (int i = 0; i < kBatch; ++i) round_trip(bare);
     const auto d = Clock::now();
+    for (int i = 0; i < kBatch; ++i) round_trip(exec, kUnreadable, "ERR parse\n");
+    const auto e = Clock::now();
     for (int i = 0; i < kBatch; ++i)
       if (!keywren::base::start_thread([](void*) {}, nullptr)) std::abort();
-    const auto e = Clock::now();
+    const auto f = Clock::now();
+    wait_for_commands(0, threads);
     exec_time += b - a;
-    bare_time += c - b;
-    unreadable_time += d - c;
-    thread_time += e - d;
+    bare_time += d - c;
+    unreadable_time += e - d;
+    thread_time += f - e;
   }
   const double n = static_cast<double>(state.iterations()) * kBatch;
   auto us = [n](Clock::duration t) { return std::chrono::duration<double, std::micro>(t).count() / n; };
