@@ -1,0 +1,97 @@
+// Who the control socket serves, against the running program: only the user it runs as, and
+// no client can keep the others waiting by not finishing its request.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "daemon_fixture.hpp"
+
+namespace keywren::event_tap::test {
+namespace {
+
+constexpr std::string_view kConfig = R"([{"name": "Only", "command": {"macos": {"command": "print_current_app"}}}])";
+constexpr std::string_view kList = "Only\n";
+constexpr uid_t kNobody = 65534;
+
+TEST(SocketSecurity, TheSocketIsTheOwnersAloneWhateverTheFileCreationMask) {
+  Daemon daemon(DaemonOptions{.umask = 0});
+  ASSERT_TRUE(daemon.wait_for_socket()) << daemon.stderr_text();
+  struct stat st;
+  ASSERT_EQ(::stat(daemon.socket_path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+// The child connects as another user and reports: 0 closed without a reply, 1 could not
+// connect, 2 got a reply, 3 the connection stayed open. Only system calls after the fork.
+int ask_as_nobody(const std::string& socket_path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
+    const int fd = connect_to(socket_path);
+    if (fd < 0) ::_exit(1);
+    if (::send(fd, "LIST\n", 5, MSG_NOSIGNAL) != 5) ::_exit(0);
+    ::shutdown(fd, SHUT_WR);
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kReplyBoundMs) <= 0) ::_exit(3);
+    char c;
+    ::_exit(::read(fd, &c, 1) > 0 ? 2 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SocketSecurity, AnotherUserIsClosedWithoutAReplyAndTheOwnerIsStillServed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  Daemon daemon(DaemonOptions{.config_json = std::string(kConfig)});
+  ASSERT_TRUE(daemon.wait_for_socket()) << daemon.stderr_text();
+  // Let the other user reach the socket through the file system, so only the peer check is left.
+  std::error_code ec;
+  for (fs::path p = daemon.config_dir(); p != daemon.root().parent_path(); p = p.parent_path())
+    fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec, ec);
+  ASSERT_EQ(::chmod(daemon.socket_path().c_str(), 0666), 0);
+
+  EXPECT_EQ(ask_as_nobody(daemon.socket_path()), 0);
+  EXPECT_EQ(daemon.request("LIST\n"), kList);
+}
+
+TEST(SocketSecurity, ASilentClientIsDroppedAndTheNextOneAnswered) {
+  Daemon daemon(DaemonOptions{.config_json = std::string(kConfig)});
+  ASSERT_TRUE(daemon.wait_for_socket()) << daemon.stderr_text();
+  const int silent = connect_to(daemon.socket_path());
+  ASSERT_GE(silent, 0);
+  // Waits behind the silent one; its reply comes once the time-out has dropped that one.
+  EXPECT_EQ(daemon.request("LIST\n"), kList);
+  EXPECT_EQ(read_to_end(silent), "");
+  ::close(silent);
+}
+
+// The time-out bounds the whole line, not each read: a client trickling bytes without a line
+// feed is closed all the same.
+TEST(SocketSecurity, AClientThatNeverEndsItsLineIsDropped) {
+  Daemon daemon(DaemonOptions{.config_json = std::string(kConfig)});
+  ASSERT_TRUE(daemon.wait_for_socket()) << daemon.stderr_text();
+  const int fd = connect_to(daemon.socket_path());
+  ASSERT_GE(fd, 0);
+  std::optional<std::string> reply;
+  // One byte about every half second for up to a minute, far past the time-out.
+  for (int i = 0; i < 120 && !reply; ++i) {
+    if (!send_all(fd, "x")) {
+      reply = read_to_end(fd);
+      break;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 500) > 0) reply = read_to_end(fd);
+  }
+  EXPECT_EQ(reply, "") << "closed without a reply";
+  ::close(fd);
+  EXPECT_EQ(daemon.request("LIST\n"), kList);
+}
+
+}  // namespace
+}  // namespace keywren::event_tap::test
