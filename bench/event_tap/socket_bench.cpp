@@ -74,8 +74,7 @@ const std::string& bare_socket() {
     const std::string p = temp_dir() + "/bare.sock";
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un addr = address(p);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0)
-      std::abort();
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) std::abort();
     std::thread([fd] {
       char buf[4096];
       for (;;) {

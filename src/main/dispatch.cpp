@@ -15,6 +15,7 @@
 #include "macos/platform_bridge/windows.h"
 #include "main/macos_actions.hpp"
 #include "main/protools_actions.hpp"
+#include "main/reload.hpp"
 #include "main/show_hotkeys.hpp"
 #include "soundminer/soundminer.hpp"
 #include "ucs/tables.hpp"
@@ -120,9 +121,7 @@ void run_config(action::Config c) noexcept {
       (void)config::open_config(paths);
       break;
     case action::Config::Reload:
-      // The list outlives the command (running commands and every later match use it), so it
-      // goes into process_arena, not the command's arena.
-      if (auto list = config::import_config(base::process_arena(), paths)) (void)event_tap::set_active_hotkeys(*list);
+      (void)reload_hotkeys();
       break;
     case action::Config::ToggleHotkeys:
       event_tap::keys::toggle();

@@ -1,7 +1,7 @@
 // The Stream Deck plug-in link in a temporary tree: what stands at the link's name before, what
 // stands there after, and the one line said about it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-void write_file(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void write_file(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A tree under a temporary root: HOME/Library/Application Support/keywren as the configuration
 // folder, and a plug-in folder outside HOME as the source.

@@ -135,11 +135,13 @@ TEST_F(SocketCommands, NothingOfARequestStaysInTheProcessArena) {
     const std::string text = std::to_string(i) + filler;
     if (i % 4 != 3) {
       sent.insert(text);
-      ASSERT_EQ(ask(R"(EXEC {"macos":{"text":")" + text + R"(","command":"quit"}})"
+      ASSERT_EQ(ask(R"(EXEC {"macos":{"text":")" + text +
+                    R"(","command":"quit"}})"
                     "\n"),
                 "OK\n");
     } else {
-      ASSERT_EQ(ask(R"(EXEC {"macos":{"text":")" + text + R"(","command":"no such"}})"
+      ASSERT_EQ(ask(R"(EXEC {"macos":{"text":")" + text +
+                    R"(","command":"no such"}})"
                     "\n"),
                 "ERR parse\n");
     }

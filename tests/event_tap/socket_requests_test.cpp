@@ -82,14 +82,17 @@ TEST_F(SocketRequests, ReplyTable) {
        R"(EXEC {"macos":{"command":"print_current_app","colour":"red","deep":{"a":[1,{"b":null}]}}})"
        "\n",
        true, "OK\n"},
-      {"exec of a variant that does not exist", R"(EXEC {"macoz":{"command":"print_current_app"}})"
-                                                "\n",
+      {"exec of a variant that does not exist",
+       R"(EXEC {"macoz":{"command":"print_current_app"}})"
+       "\n",
        true, "ERR parse\n"},
-      {"exec with a key given twice", R"(EXEC {"macos":{"command":"quit","command":"quit"}})"
-                                      "\n",
+      {"exec with a key given twice",
+       R"(EXEC {"macos":{"command":"quit","command":"quit"}})"
+       "\n",
        true, "ERR parse\n"},
-      {"exec without the required field", R"(EXEC {"macos":{}})"
-                                          "\n",
+      {"exec without the required field",
+       R"(EXEC {"macos":{}})"
+       "\n",
        true, "ERR parse\n"},
       {"exec of broken JSON", "EXEC {\n", true, "ERR parse\n"},
       {"exec without an action", "EXEC\n", true, "ERR bad request\n"},

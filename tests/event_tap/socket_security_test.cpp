@@ -52,8 +52,10 @@ TEST(SocketSecurity, AnotherUserIsClosedWithoutAReplyAndTheOwnerIsStillServed) {
   // Let the other user reach the socket through the file system, so only the peer check is left.
   std::error_code ec;
   for (fs::path p = daemon.config_dir(); p != daemon.root().parent_path(); p = p.parent_path())
-    fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::permissions(p,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    ec);
   ASSERT_EQ(::chmod(daemon.socket_path().c_str(), 0666), 0);
 
   EXPECT_EQ(ask_as_nobody(daemon.socket_path()), 0);

@@ -77,7 +77,7 @@ class Dispatch : public ::testing::Test {
   std::string err_;
 };
 
-TEST_F(Dispatch, ReloadReplacesTheListOnlyWhenTheImportGivesOne) {
+TEST_F(Dispatch, ReloadReplacesTheListOnlyWithAValidConfiguration) {
   struct Case {
     const char* what;
     std::function<void()> files;
@@ -85,11 +85,10 @@ TEST_F(Dispatch, ReloadReplacesTheListOnlyWhenTheImportGivesOne) {
   };
   const Case cases[] = {
       {"a good file", [this] { write("config.zon", ".{ .{ .name = \"Mine\", .key = .f13 } }"); }, 1},
+      {"not a configuration: kept", [this] { write("config.zon", ".{ .{ .nme = 1 } }"); }, 1},
       {"no file: kept", [] {}, 1},
       {"a folder in the file's place: kept", [this] { fs::create_directory(dir_ / "config.zon"); }, 1},
       {"an empty list", [this] { write("config.json", "[]"); }, 0},
-      {"not a configuration: the built-in list the import answers with",
-       [this] { write("config.zon", ".{ .{ .nme = 1 } }"); }, config::default_hotkeys().size()},
   };
   ASSERT_NE(config::default_hotkeys().size(), 1u);
   for (const auto& c : cases) {

@@ -62,8 +62,8 @@ class StatusMenuCommands : public ::testing::Test {
 
     fs::create_directories(root_ / "bin");
     log_ = root_ / "open.log";
-    write_file(root_ / "bin/open", "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
-                                       log_.string() + "'\n");
+    write_file(root_ / "bin/open",
+               "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + log_.string() + "'\n");
     fs::permissions(root_ / "bin/open", fs::perms::owner_all);
     saved_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", ((root_ / "bin").string() + ":" + saved_path_).c_str(), 1);

@@ -23,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNoTapLine = "Failed to create Event Tap.  Check accessibility permissions.";
+// The socket starts, then the plug-in link finds no plug-in on this machine.
+constexpr const char* kNoPluginLine = "streamdeck: plugin source not found";
 
 // "YYYY-MM-DD hh:mm:ss.mmm " and some text.
 bool stamped(std::string_view line) {
@@ -112,7 +114,7 @@ class ProgramTrace : public ::testing::Test {
 TEST_F(ProgramTrace, NoTraceUnlessAsked) {
   const Run r = run(std::nullopt);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(split_lines(r.err), std::vector<std::string>{kNoTapLine});
+  EXPECT_EQ(split_lines(r.err), (std::vector<std::string>{kNoPluginLine, kNoTapLine}));
 }
 
 // Standard error gets the trace only when asked, each line after "sim: "; the daemon's own
@@ -122,8 +124,10 @@ TEST_F(ProgramTrace, StandardErrorLinesCarryTheirPrefix) {
   EXPECT_EQ(r.status, 0);
   const auto lines = split_lines(r.err);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), kNoTapLine);
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with("sim: ")) << lines[i];
+  std::vector<std::string> own;
+  for (const auto& line : lines)
+    if (!line.starts_with("sim: ")) own.push_back(line);
+  EXPECT_EQ(own, (std::vector<std::string>{kNoPluginLine, kNoTapLine}));
   EXPECT_NE(r.err.find("sim: hotkey register id=1 keycode=36 modifiers=0x1900\n"), std::string::npos);
   EXPECT_NE(r.err.find("sim: tap creation failed: no Accessibility permission\n"), std::string::npos);
 }
@@ -135,7 +139,8 @@ TEST_F(ProgramTrace, AFileIsAppendedToAndPrivate) {
   for (int i = 0; i < 2; ++i) {
     const Run r = run(file.string());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(split_lines(r.err), std::vector<std::string>{kNoTapLine}) << "nothing of the trace on stderr";
+    EXPECT_EQ(split_lines(r.err), (std::vector<std::string>{kNoPluginLine, kNoTapLine}))
+        << "nothing of the trace on stderr";
   }
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -159,9 +164,10 @@ TEST_F(ProgramTrace, AFileThatCannotBeOpenedIsSaidOnce) {
   const Run r = run((home_ / "missing-folder" / "trace.log").string());
   EXPECT_EQ(r.status, 0);
   const auto lines = split_lines(r.err);
-  ASSERT_EQ(lines.size(), 2u) << r.err;
+  ASSERT_EQ(lines.size(), 3u) << r.err;
   EXPECT_TRUE(lines[0].starts_with("sim: trace file ")) << lines[0];
-  EXPECT_EQ(lines[1], kNoTapLine);
+  EXPECT_EQ(lines[1], kNoPluginLine);
+  EXPECT_EQ(lines[2], kNoTapLine);
 }
 
 }  // namespace

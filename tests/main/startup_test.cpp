@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -15,13 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTapLine = "Failed to create Event Tap.  Check accessibility permissions.\n";
+// When the socket started, the plug-in link runs and finds no plug-in on this machine.
+const std::string kSocketThenTap = std::string("streamdeck: plugin source not found\n") + kTapLine;
 
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) / ("startup-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    // Short, so that the socket path stays within its limit.
+    char tmpl[] = "/tmp/kw-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
     fs::create_directories(root_ / "Library/Application Support");
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -54,17 +58,17 @@ TEST_F(Startup, WithoutHomeOneLevelLineAndStatusOne) {
   }
 }
 
-TEST_F(Startup, NoTapMeansTheLineAndStatusZeroAfterTheFolderWasMade) {
+TEST_F(Startup, NoTapMeansTheLineAndStatusZeroAfterTheSocketWasMade) {
   Program p(KEYWREN_PROGRAM, without_tap());
   EXPECT_EQ(p.wait(), 0);
-  EXPECT_EQ(p.stderr_text(), kTapLine);
-  EXPECT_TRUE(fs::is_directory(config_dir()));
+  EXPECT_EQ(p.stderr_text(), kSocketThenTap);
+  EXPECT_TRUE(fs::is_socket(config_dir() / "keywren.sock"));
 }
 
 TEST_F(Startup, NoRunLoopSourceMeansTheLineWithoutLineFeedAndStatusZero) {
   Program p(KEYWREN_PROGRAM, {{"HOME", root_.string()}, {"KEYWREN_SIM_FAULTS", "no-run-loop-source"}});
   EXPECT_EQ(p.wait(), 0);
-  EXPECT_EQ(p.stderr_text(), "Failed to create loop source");
+  EXPECT_EQ(p.stderr_text(), "streamdeck: plugin source not found\nFailed to create loop source");
 }
 
 TEST_F(Startup, ABrokenConfigurationIsSilent) {
@@ -72,7 +76,7 @@ TEST_F(Startup, ABrokenConfigurationIsSilent) {
   std::ofstream(config_dir() / "config.zon") << ".{ .{ .name = ";
   Program p(KEYWREN_PROGRAM, without_tap());
   EXPECT_EQ(p.wait(), 0);
-  EXPECT_EQ(p.stderr_text(), kTapLine);
+  EXPECT_EQ(p.stderr_text(), kSocketThenTap);
 }
 
 TEST_F(Startup, AMissingParentFolderIsSilentAndMakesNothing) {
@@ -94,8 +98,35 @@ TEST_F(Startup, HomeWithATrailingSlashOrEmpty) {
     // An empty HOME makes the folder relative to the working folder.
     Program p(KEYWREN_PROGRAM, {{"HOME", ""}, {"KEYWREN_SIM_FAULTS", "no-accessibility"}}, root_.string());
     EXPECT_EQ(p.wait(), 0);
-    EXPECT_EQ(p.stderr_text(), kTapLine);
+    EXPECT_EQ(p.stderr_text(), kSocketThenTap);
     EXPECT_TRUE(fs::is_directory(config_dir()));
+  }
+}
+
+// The simulated desktop's trace tells what start-up asked of it before the loop ran.
+TEST_F(Startup, TheMarkerFileStartsTheDaemonWithTheTapDisabled) {
+  for (const bool marker : {false, true}) {
+    SCOPED_TRACE(marker ? "with the marker" : "without it");
+    fs::create_directories(config_dir());
+    if (marker) std::ofstream{config_dir() / "hotkeys_disabled"};
+    const fs::path trace = root_ / (marker ? "with.log" : "without.log");
+    Program p(KEYWREN_PROGRAM, {{"HOME", root_.string()}, {"KEYWREN_SIM_TRACE", trace.string()}});
+    auto text = [&] {
+      std::ifstream in(trace);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(p.wait_until([&] { return text().find("app loop running") != std::string::npos; }));
+    const std::string t = text();
+    const auto created = t.find("tap created"), disabled = t.find("tap disabled"), loop = t.find("app loop running");
+    ASSERT_NE(created, std::string::npos);
+    if (marker) {
+      EXPECT_TRUE(created < disabled && disabled < loop) << t;
+    } else {
+      EXPECT_EQ(disabled, std::string::npos) << t;
+    }
+    EXPECT_TRUE(fs::exists(config_dir() / "hotkeys_disabled") == marker) << "the marker is left as it was";
+    p.stop();
+    fs::remove(config_dir() / "hotkeys_disabled");
   }
 }
 
