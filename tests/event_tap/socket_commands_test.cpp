@@ -12,10 +12,10 @@
 
 #include "base/arena.hpp"
 #include "config/hotkey.hpp"
-#include "daemon_fixture.hpp"
 #include "event_tap/hooks.hpp"
 #include "event_tap/process_state.hpp"
 #include "event_tap/socket.hpp"
+#include "support/daemon_fixture.hpp"
 
 namespace keywren::event_tap::test {
 namespace {

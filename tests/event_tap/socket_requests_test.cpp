@@ -5,7 +5,7 @@
 #include <string>
 
 #include "action/schema.hpp"
-#include "daemon_fixture.hpp"
+#include "support/daemon_fixture.hpp"
 
 namespace keywren::event_tap::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "daemon_fixture.hpp"
+#include "support/daemon_fixture.hpp"
 
 namespace keywren::event_tap::test {
 namespace {

@@ -9,13 +9,16 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/stderr_lines.hpp"
 #include "main/menu_bar_titles.hpp"
+#include "main/popup_titles.hpp"
 #include "platform/sim/sim.hpp"
+#include "protools/menus.hpp"
 
 namespace keywren::program {
 namespace {
@@ -25,8 +28,8 @@ namespace sim = platform::sim;
 constexpr const char* kDawBundleId = "com.avid.ProTools";
 
 // Merges one title path into the menu tree, making the levels it needs.
-void add_path(std::vector<sim::MenuItemSpec>& level, const main::MenuBarTitlePath& path, std::size_t at) {
-  if (at >= path.count) return;
+void add_path(std::vector<sim::MenuItemSpec>& level, std::span<const char* const> path, std::size_t at) {
+  if (at >= path.size() || !path[at]) return;
   const std::string_view title = path[at];
   sim::MenuItemSpec* item = nullptr;
   for (auto& existing : level) {
@@ -45,10 +48,52 @@ std::vector<sim::MenuItemSpec> daw_menu_bar() {
     for (const main::MenuBarRow& row : rows) {
       std::size_t count = 0;
       while (count < row.titles.size() && row.titles[count]) ++count;
-      add_path(menus, main::MenuBarTitlePath{row.titles.data(), count}, 0);
+      add_path(menus, std::span(row.titles.data(), count), 0);
     }
   }
   return menus;
+}
+
+// The items of one edit-window popup, from its title table: every value of the item enum.
+template <class Item>
+std::vector<sim::MenuItemSpec> popup_items(const action::EnumDesc& desc) {
+  std::vector<sim::MenuItemSpec> items;
+  for (std::size_t i = 0; i < desc.values.size(); ++i) {
+    const auto item = static_cast<Item>(desc.values[i].value);
+    if constexpr (requires { main::popup_title_path(item); }) {
+      add_path(items, main::popup_title_path(item), 0);
+    } else {
+      const auto slots = protools::menus::menus::title_path(item);
+      add_path(items, std::span(slots.data(), slots.size()), 0);
+    }
+  }
+  return items;
+}
+
+// The edit window's popup triggers, each opening its popup a little after it is asked to, as
+// the DAW does. The track-name trigger carries the name of the track the DAW simulator
+// reports as selected.
+void add_edit_window_popups(const platform::ax::Element& app, const platform::ax::Element& edit) {
+  namespace pm = protools::menus::menus;
+  struct Trigger {
+    const char* id;
+    const char* value;
+    std::vector<sim::MenuItemSpec> items;
+  };
+  const Trigger triggers[] = {
+      {main::kTrackListPopup, nullptr, popup_items<pm::TrackList::Item>(pm::TrackList::Item_desc)},
+      {main::kGroupListPopup, nullptr, popup_items<pm::GroupList::Item>(pm::GroupList::Item_desc)},
+      {pm::kClipListPopup, nullptr, popup_items<pm::ClipList::Item>(pm::ClipList::Item_desc)},
+      {pm::kClipFilterPopup, nullptr, popup_items<pm::ClipFilter::Item>(pm::ClipFilter::Item_desc)},
+      {pm::kNudgeValuePopup, nullptr, popup_items<pm::NudgeValue::Item>(pm::NudgeValue::Item_desc)},
+      {main::kGridValuePopup, nullptr, popup_items<pm::NudgeValue::Item>(pm::NudgeValue::Item_desc)},
+      {pm::kTrackNamePopup, "Dialog 1", popup_items<pm::TrackName::Item>(pm::TrackName::Item_desc)},
+  };
+  for (const Trigger& t : triggers) {
+    sim::ElementSpec def{.role = "AXPopUpButton", .identifier = t.id};
+    if (t.value) def.value = platform::ax::Value{std::string(t.value)};
+    sim::attach_popup(app, sim::add_child(edit, def), t.items, 30);
+  }
 }
 
 // Local wall-clock time to the millisecond, so a trace lines up with what a person saw.
@@ -108,11 +153,9 @@ void set_up_simulated_desktop() noexcept {
     daw.location = "/Applications/DAW.app";
     daw.running = true;
     daw.frontmost = true;
-    daw.build = [](const platform::ax::Element& app) {
-      sim::set_menu_bar(app, daw_menu_bar());
-      sim::add_window(app, "Edit: Session");
-    };
-    sim::add_app(daw);
+    daw.build = [](const platform::ax::Element& app) { sim::set_menu_bar(app, daw_menu_bar()); };
+    const platform::ax::Element app = sim::add_app(daw);
+    add_edit_window_popups(app, sim::add_window(app, "Edit: Session"));
 
     const char* faults = std::getenv("KEYWREN_SIM_FAULTS");
     if (faults && has_fault(faults, "no-accessibility")) sim::set_accessibility_trusted(false);

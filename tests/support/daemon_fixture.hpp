@@ -115,6 +115,7 @@ struct DaemonOptions {
   std::optional<mode_t> umask;    // the child's file-creation mask
   bool socket_is_folder = false;  // a non-empty folder stands where the socket goes
   bool old_socket_file = false;   // a file left where the socket goes
+  bool trace = false;             // the simulated desktop traces into trace_path()
 };
 
 // A temporary root holding HOME and the program's standard error; the program is killed and
@@ -203,6 +204,9 @@ class Daemon {
   }
 
   std::string stderr_text() const { return read_file(root_ / "stderr"); }
+  // What the simulated desktop was asked to do, with DaemonOptions::trace.
+  fs::path trace_path() const { return root_ / "trace"; }
+  std::string trace_text() const { return read_file(trace_path()); }
 
   const fs::path& root() const { return root_; }
   const fs::path& home() const { return home_; }
@@ -220,6 +224,7 @@ class Daemon {
     }
     env.push_back("HOME=" + home_.string());
     if (!options.faults.empty()) env.push_back("KEYWREN_SIM_FAULTS=" + options.faults);
+    if (options.trace) env.push_back("KEYWREN_SIM_TRACE=" + trace_path().string());
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
