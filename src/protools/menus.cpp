@@ -3,9 +3,7 @@
 #include "protools/menus.hpp"
 
 #include <cstring>
-#include <string>
 
-#include "base/utf8.hpp"
 #include "macos/platform_bridge/applications.h"
 #include "macos/platform_bridge/popup_menus.h"
 #include "ptsl/object_iterator.hpp"
@@ -42,79 +40,6 @@ TitleSlots from_table(const TitleSlots (&table)[N], Item item) noexcept {
 void press(const char* popup_id, const char* value, const TitleSlots& path, MenuState state) noexcept {
   (void)ax_popup_select_by_id(kDawBundleId, popup_id, value, path.data(), static_cast<std::int32_t>(state),
                               kPopupTimeoutMs);
-}
-
-// The raw scan stops at the first double quote, also an escaped one; the whole string runs
-// to the first quote that is not escaped. `raw` is a slice of `reply`.
-std::string_view whole_string(std::string_view reply, std::string_view raw) noexcept {
-  std::size_t i = static_cast<std::size_t>(raw.data() - reply.data());
-  const std::size_t start = i;
-  while (i < reply.size() && reply[i] != '"') i += reply[i] == '\\' ? 2 : 1;
-  return reply.substr(start, (i < reply.size() ? i : reply.size()) - start);
-}
-
-int hex_digit(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at) noexcept {
-  if (at + 4 > s.size()) return std::nullopt;
-  std::uint32_t v = 0;
-  for (std::size_t k = 0; k < 4; ++k) {
-    int d = hex_digit(s[at + k]);
-    if (d < 0) return std::nullopt;
-    v = v * 16 + static_cast<std::uint32_t>(d);
-  }
-  return v;
-}
-
-// A JSON string body with its escapes resolved; nothing when an escape is malformed.
-std::optional<std::string> unescape(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\') {
-      out += s[i];
-      continue;
-    }
-    if (++i >= s.size()) return std::nullopt;
-    switch (s[i]) {
-      // clang-format off
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      // clang-format on
-      case 'u': {
-        auto hi = hex4(s, i + 1);
-        if (!hi) return std::nullopt;
-        i += 4;
-        std::uint32_t cp = *hi;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-          if (i + 2 >= s.size() || s[i + 1] != '\\' || s[i + 2] != 'u') return std::nullopt;
-          auto lo = hex4(s, i + 3);
-          if (!lo || *lo < 0xDC00 || *lo > 0xDFFF) return std::nullopt;
-          i += 6;
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (*lo - 0xDC00);
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-          return std::nullopt;
-        }
-        char buf[4];
-        out.append(buf, base::encode_utf8(cp, buf));
-        break;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
 }
 
 bool is_selected_text(std::string_view state) noexcept {
@@ -162,11 +87,9 @@ std::optional<std::string_view> selected_track_name_in(std::string_view reply, b
       if (!raw) continue;
       // The name is compared with an element's value, so escapes (a quote, a backslash) are
       // resolved; a malformed escape leaves the text as it stands.
-      const std::string_view whole = whole_string(reply, *raw);
-      auto name = unescape(whole);
-      auto copy = arena.dup(name ? std::string_view(*name) : whole);
-      if (!copy) return std::nullopt;
-      return *copy;
+      auto name = ptsl::json::read_string(reply, *raw, arena);
+      if (!name) return std::nullopt;
+      return *name;
     }
     return std::nullopt;
   } catch (...) {

@@ -12,6 +12,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/arena.hpp"
+#include "base/error.hpp"
+
 namespace keywren::ptsl::json {
 
 // Keys are program constants of at most this many bytes (the pattern "\"key\":" fits 128).
@@ -32,5 +35,10 @@ struct ObjectIterator {
 
 // getString's member rule over a whole text.
 std::optional<std::string_view> find_string(std::string_view text, std::string_view key) noexcept;
+
+// The text of the string member whose getString result is `raw` (a slice of `text`), read to
+// its closing quote with its escapes resolved, NUL-terminated in the arena. getString stops at
+// an escaped quote; this does not. A malformed escape leaves the text as it stands.
+Result<std::string_view> read_string(std::string_view text, std::string_view raw, base::Arena& arena) noexcept;
 
 }  // namespace keywren::ptsl::json
