@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ax_fixture.hpp"
 #include "macos/platform_bridge/applications.h"
+#include "support/ax_desktop.hpp"
 
 namespace keywren::test {
 namespace {

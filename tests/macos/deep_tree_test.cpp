@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ax_fixture.hpp"
+#include "support/ax_desktop.hpp"
 
 namespace keywren::test {
 namespace {

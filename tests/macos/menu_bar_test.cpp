@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "ax_fixture.hpp"
 #include "platform/workspace.hpp"
+#include "support/ax_desktop.hpp"
 
 namespace keywren::test {
 namespace {

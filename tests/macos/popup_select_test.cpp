@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "ax_fixture.hpp"
 #include "platform/events.hpp"
+#include "support/ax_desktop.hpp"
 
 namespace keywren::test {
 namespace {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "ax_fixture.hpp"
 #include "macos/platform_bridge/ax_common.hpp"
 #include "platform/events.hpp"
+#include "support/ax_desktop.hpp"
 
 namespace keywren::test {
 namespace {

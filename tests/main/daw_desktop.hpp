@@ -6,40 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "macos/platform_bridge/menu_bar_internal.hpp"
-#include "macos/platform_bridge/popup_internal.hpp"
 #include "platform/clock.hpp"
 #include "platform/sim/sim.hpp"
+#include "support/ax_desktop.hpp"
 #include "support/daw_fixture.hpp"
 
 namespace keywren::test {
 
-namespace sim = ::keywren::platform::sim;
-namespace ax = ::keywren::platform::ax;
-
 inline constexpr const char* kDaw = "com.avid.ProTools";
 
-class DawDesktop : public ptsl_layer_test::DawTest {
+class DawDesktop : public ptsl_layer_test::DawTest, public AxDesktopTools {
  protected:
   void SetUp() override {
     DawTest::SetUp();
-    sim::reset();
-    sim::use_virtual_clock(0);
-    bridge::popup::forget_trigger_cache();
-    bridge::menu_bar::forget_menu_cache();
+    fresh();
   }
-  void TearDown() override {
-    bridge::popup::forget_trigger_cache();
-    bridge::menu_bar::forget_menu_cache();
-    sim::reset();
-  }
-
-  // The actions performed, as "action title" (or "action #identifier" when untitled).
-  static std::vector<std::string> actions() {
-    std::vector<std::string> out;
-    for (auto& r : sim::performed()) out.push_back(r.action + " " + (r.title.empty() ? "#" + r.identifier : r.title));
-    return out;
-  }
+  void TearDown() override { close_desktop(); }
 
   // Key presses posted, as "pid:keycode/flags" with "v" for key-down and "^" for key-up.
   static std::vector<std::string> keys() {

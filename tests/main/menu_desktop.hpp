@@ -10,40 +10,20 @@
 #include <vector>
 
 #include "base/arena.hpp"
-#include "macos/platform_bridge/menu_bar_internal.hpp"
-#include "macos/platform_bridge/popup_internal.hpp"
 #include "main/protools_actions.hpp"
 #include "platform/clock.hpp"
 #include "platform/sim/sim.hpp"
+#include "support/ax_desktop.hpp"
 
 namespace keywren::test {
 
-namespace sim = ::keywren::platform::sim;
-namespace ax = ::keywren::platform::ax;
 using Items = std::vector<sim::MenuItemSpec>;
 
 inline constexpr const char* kDaw = "com.avid.ProTools";
 inline constexpr std::int32_t kDawPid = 4242;
 
-class MenuDesktop : public ::testing::Test {
+class MenuDesktop : public AxDesktop {
  protected:
-  void SetUp() override { fresh(); }
-  void TearDown() override {
-    forget_caches();
-    sim::reset();
-  }
-
-  // Empties the desktop; for tests that run several cases one after another.
-  void fresh() {
-    sim::reset();
-    sim::use_virtual_clock(0);
-    forget_caches();
-  }
-  static void forget_caches() {
-    bridge::popup::forget_trigger_cache();
-    bridge::menu_bar::forget_menu_cache();
-  }
-
   struct DawSpec {
     bool running = true;
     bool frontmost = true;
@@ -73,20 +53,6 @@ class MenuDesktop : public ::testing::Test {
   }
 
   void dispatch(const action::Menu& menu) { main::dispatch_menu(menu, arena_); }
-
-  static std::int64_t now() { return platform::clock::now_ms(); }
-
-  // The actions performed, as "action title" (or "action #identifier" when untitled).
-  static std::vector<std::string> actions() {
-    std::vector<std::string> out;
-    for (auto& r : sim::performed()) out.push_back(r.action + " " + (r.title.empty() ? "#" + r.identifier : r.title));
-    return out;
-  }
-  static int count_of(const std::string& action_and_title) {
-    int n = 0;
-    for (auto& a : actions()) n += a == action_and_title;
-    return n;
-  }
 
   // Runs `fn` and returns what it wrote to standard error, without the client library's lines.
   template <class Fn>

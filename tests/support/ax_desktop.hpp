@@ -1,8 +1,9 @@
 #pragma once
 // A fresh simulated desktop in virtual time, with the bridge's Accessibility caches emptied,
-// for the tests of popups, menu-bar items, windows and diagnostics.
+// for the tests of popups, menu-bar items, windows, diagnostics and the actions that press them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,20 @@ namespace keywren::test {
 namespace sim = ::keywren::platform::sim;
 namespace ax = ::keywren::platform::ax;
 
-class AxDesktop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sim::reset();
-    sim::use_virtual_clock(0);
+// What such tests share, also those whose fixture derives from another one.
+struct AxDesktopTools {
+  static void forget_caches() {
     bridge::popup::forget_trigger_cache();
     bridge::menu_bar::forget_menu_cache();
   }
-  void TearDown() override {
-    bridge::popup::forget_trigger_cache();
-    bridge::menu_bar::forget_menu_cache();
+  // Empties the desktop and starts virtual time at 0.
+  static void fresh() {
+    sim::reset();
+    sim::use_virtual_clock(0);
+    forget_caches();
+  }
+  static void close_desktop() {
+    forget_caches();
     sim::reset();
   }
 
@@ -51,6 +55,12 @@ class AxDesktop : public ::testing::Test {
     fn();
     return ::testing::internal::GetCapturedStderr();
   }
+};
+
+class AxDesktop : public ::testing::Test, public AxDesktopTools {
+ protected:
+  void SetUp() override { fresh(); }
+  void TearDown() override { close_desktop(); }
 };
 
 }  // namespace keywren::test
