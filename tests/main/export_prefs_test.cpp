@@ -48,9 +48,9 @@ class DawWindows : public DawDesktop {
                          .build = [this](const ax::Element& app) { sim::set_menu_bar(app, menus_); }});
   }
   static sim::ElementSpec box(const std::string& title, double value) {
-    sim::ElementSpec spec{.role = "AXCheckBox", .title = title};
-    spec.value.emplace(std::in_place_type<double>, value);
-    return spec;
+    sim::ElementSpec def{.role = "AXCheckBox", .title = title};
+    def.value.emplace(std::in_place_type<double>, value);
+    return def;
   }
 
   Items menus_;

@@ -30,15 +30,15 @@ class MenuDesktop : public AxDesktop {
     std::int64_t activation_delay_ms = 0;
   };
   // The DAW with an edit window; with `frontmost` false another application is in front.
-  ax::Element add_daw(DawSpec spec) {
-    if (!spec.frontmost) sim::add_app({.bundle_id = "com.example.editor", .name = "Editor", .frontmost = true});
+  ax::Element add_daw(DawSpec want) {
+    if (!want.frontmost) sim::add_app({.bundle_id = "com.example.editor", .name = "Editor", .frontmost = true});
     daw_ = sim::add_app({.bundle_id = kDaw,
                          .pid = kDawPid,
                          .name = "DAW",
                          .location = "/Applications/DAW.app",
-                         .running = spec.running,
-                         .frontmost = spec.running && spec.frontmost,
-                         .activation_delay_ms = spec.activation_delay_ms});
+                         .running = want.running,
+                         .frontmost = want.running && want.frontmost,
+                         .activation_delay_ms = want.activation_delay_ms});
     if (daw_) edit_ = sim::add_window(daw_, "Edit: film");
     return daw_;
   }
