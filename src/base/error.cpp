@@ -43,6 +43,17 @@ Error error_from_errno(int err) noexcept {
     case ENOSPC: return Error::NoSpaceLeft;
     case EFBIG: return Error::FileTooBig;
     case EAGAIN: return Error::SystemResources;
+    case ENOBUFS: return Error::SystemResources;
+    case EADDRINUSE: return Error::AddressInUse;
+    case ELOOP: return Error::SymLinkLoop;
+    case EROFS: return Error::ReadOnlyFileSystem;
+    case EMFILE: return Error::ProcessFdQuotaExceeded;
+    case ENFILE: return Error::SystemFdQuotaExceeded;
+    case ENOTEMPTY: return Error::DirNotEmpty;
+    case EXDEV: return Error::RenameAcrossMountPoints;
+    case EBUSY: return Error::DeviceBusy;
+    case EIO: return Error::InputOutput;
+    case EDQUOT: return Error::DiskQuota;
     default: return Error::Unexpected;
       // clang-format on
   }

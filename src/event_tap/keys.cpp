@@ -40,12 +40,14 @@ void set_keyboard_tap(platform::tap::Tap tap) noexcept {
   g_tap = std::move(tap);
 }
 
+// Looks and applies under the toggle's lock, so a toggle in between cannot leave the flag and
+// the marker disagreeing.
 void apply_disabled_marker() noexcept {
+  std::lock_guard lock(g_toggle_mu);
   base::UniqueFd dir = open_config_dir();
   if (!dir.valid()) return;
   struct stat st;
   if (::fstatat(dir.get(), kDisabledMarker, &st, 0) != 0) return;
-  std::lock_guard lock(g_toggle_mu);
   g_enabled.store(false, std::memory_order_release);
   if (g_tap) platform::tap::enable(g_tap, false);
 }

@@ -11,6 +11,7 @@
 // Only the user who runs the daemon is served: the socket file is 0600, and a connection from
 // any other user id is closed without a reply, as is one whose line is not complete in time.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace keywren::event_tap::socket {
@@ -26,6 +27,14 @@ inline constexpr std::size_t kMaxRequest = 4095;
 // A connection whose request line is not complete by then is closed without a reply, so a
 // client that sends nothing cannot keep the others waiting.
 inline constexpr int kRequestTimeoutMs = 5000;
+
+// The same bound for delivering the reply: a client that never reads is dropped with the rest
+// of its reply.
+inline constexpr int kReplyTimeoutMs = kRequestTimeoutMs;
+
+// After accept fails for want of descriptors or memory the server waits this long before it
+// tries again, instead of spinning on a failure no client is waiting behind.
+inline constexpr std::int64_t kAcceptBackoffMs = 100;
 
 inline constexpr std::string_view kListenFailurePrefix = "socket listen failed: ";
 
@@ -46,5 +55,9 @@ inline constexpr std::string_view kPluginLinkName = "com.brambleworks.keywren.sd
 // ---- for tests --------------------------------------------------------------------------------
 // The plug-in source the link points at (kPluginSource until set); empty sets it back.
 void set_plugin_source_for_tests(std::string_view path) noexcept;
+
+// The server loop's wait for its next connection, with `accept_fn` in place of accept:
+// returns the first descriptor it gives, retrying every failure.
+int next_connection(int listener, int (*accept_fn)(int listener)) noexcept;
 
 }  // namespace keywren::event_tap::socket

@@ -1,5 +1,6 @@
 #include "event_tap/socket_requests.hpp"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -71,16 +72,24 @@ void exec(std::string_view json, ReplyWriter& reply) noexcept {
 
 }  // namespace
 
+// Never blocks past the deadline: a client that stops reading cannot hold the server.
 void ReplyWriter::send_buffer() noexcept {
   std::size_t done = 0;
   while (!failed_ && done < len_) {
-    const ssize_t n = ::send(fd_, buf_ + done, len_ - done, kSendFlags);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-    } else {
+    const ssize_t n = ::send(fd_, buf_ + done, len_ - done, kSendFlags | MSG_DONTWAIT);
+    if (n >= 0) {
       done += static_cast<std::size_t>(n);
+      continue;
     }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      failed_ = true;
+      continue;
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now()).count();
+    pollfd p{fd_, POLLOUT, 0};
+    if (left <= 0 || (::poll(&p, 1, static_cast<int>(left)) == 0)) failed_ = true;
   }
   len_ = 0;
 }

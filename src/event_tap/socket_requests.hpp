@@ -1,18 +1,21 @@
 #pragma once
 // The control socket's request rules, apart from the transport: the server loop
 // (socket_server.cpp) reads one request line and hands it here with the connection to answer on.
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 
 namespace keywren::event_tap::socket {
 
 // Collects a reply in a fixed buffer and writes it to the connection whenever the buffer
-// fills, and the rest at the end. After a failed write nothing more is written; nobody is told.
+// fills, and the rest at the end. What is not delivered by the deadline counts as a failed
+// write. After a failed write nothing more is written; nobody is told.
 class ReplyWriter {
  public:
   static constexpr std::size_t kBufferBytes = 4096;
+  using Deadline = std::chrono::steady_clock::time_point;
 
-  explicit ReplyWriter(int fd) noexcept : fd_(fd) {}
+  ReplyWriter(int fd, Deadline deadline) noexcept : fd_(fd), deadline_(deadline) {}
   ReplyWriter(const ReplyWriter&) = delete;
   ReplyWriter& operator=(const ReplyWriter&) = delete;
 
@@ -24,6 +27,7 @@ class ReplyWriter {
   void send_buffer() noexcept;
 
   int fd_;
+  Deadline deadline_;
   bool failed_ = false;
   std::size_t len_ = 0;
   char buf_[kBufferBytes];

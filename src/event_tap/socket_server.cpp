@@ -20,6 +20,7 @@
 #include "base/thread.hpp"
 #include "event_tap/socket.hpp"
 #include "event_tap/socket_requests.hpp"
+#include "platform/clock.hpp"
 
 namespace keywren::event_tap::socket {
 namespace {
@@ -39,14 +40,21 @@ Result<base::UniqueFd> listen_on(std::string_view path) noexcept {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path.data(), path.size());
-  // The file is made 0600 from the start: no moment in which others could connect.
-  const mode_t old_mask = ::umask(0177);
-  const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-  const int bind_errno = errno;
-  ::umask(old_mask);
-  if (bound != 0) return fail(error_from_errno(bind_errno));
-  if (::listen(fd.get(), kBacklog) != 0) return fail(error_from_errno(errno));
+  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
+    return fail(error_from_errno(errno));
+  // Owner-only before listen: until then nobody can connect, whatever the mode was at bind,
+  // and the process-wide file-creation mask stays as other threads expect it.
+  if (::chmod(addr.sun_path, 0600) != 0 || ::listen(fd.get(), kBacklog) != 0) {
+    const int err = errno;
+    (void)::unlink(addr.sun_path);
+    return fail(error_from_errno(err));
+  }
   return fd;
+}
+
+// Out of descriptors or memory: retrying at once only spins until something else frees them.
+bool is_resource_shortage(int err) noexcept {
+  return err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM;
 }
 
 int accept_connection(int listener) noexcept {
@@ -109,7 +117,7 @@ void serve(int fd) noexcept {
   char request[kMaxRequest + 1];
   const auto line = read_request(fd, request);
   if (!line) return;
-  ReplyWriter reply(fd);
+  ReplyWriter reply(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyTimeoutMs));
   answer(*line, reply);
   reply.finish();
 }
@@ -117,13 +125,20 @@ void serve(int fd) noexcept {
 [[noreturn]] void server_loop(void* arg) {
   const int listener = static_cast<int>(reinterpret_cast<std::intptr_t>(arg));
   for (;;) {
-    base::UniqueFd connection(accept_connection(listener));
-    if (!connection.valid()) continue;
+    base::UniqueFd connection(next_connection(listener, accept_connection));
     serve(connection.get());
   }
 }
 
 }  // namespace
+
+int next_connection(int listener, int (*accept_fn)(int listener)) noexcept {
+  for (;;) {
+    const int fd = accept_fn(listener);
+    if (fd >= 0) return fd;
+    if (is_resource_shortage(errno)) platform::clock::sleep_ms(kAcceptBackoffMs);
+  }
+}
 
 bool start(std::string_view config_dir) noexcept {
   auto path = base::join_path(base::process_arena(), {config_dir, kSocketName});

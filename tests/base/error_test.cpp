@@ -31,9 +31,27 @@ TEST(Error, EveryDeclaredNameIsUnique) {
 }
 
 TEST(Error, ErrnoMapping) {
-  EXPECT_EQ(error_from_errno(ENOENT), Error::FileNotFound);
-  EXPECT_EQ(error_from_errno(EEXIST), Error::PathAlreadyExists);
-  EXPECT_EQ(error_from_errno(ENOMEM), Error::OutOfMemory);
+  // Every failure a user can meet on the socket's and the sound library's paths has a name
+  // that says what went wrong.
+  const std::pair<int, std::string_view> cases[] = {
+      {ENOENT, "FileNotFound"},
+      {EEXIST, "PathAlreadyExists"},
+      {ENOMEM, "OutOfMemory"},
+      {EADDRINUSE, "AddressInUse"},
+      {ELOOP, "SymLinkLoop"},
+      {ENAMETOOLONG, "NameTooLong"},
+      {EROFS, "ReadOnlyFileSystem"},
+      {EMFILE, "ProcessFdQuotaExceeded"},
+      {ENFILE, "SystemFdQuotaExceeded"},
+      {ENOBUFS, "SystemResources"},
+      {ENOTEMPTY, "DirNotEmpty"},
+      {EXDEV, "RenameAcrossMountPoints"},
+      {EBUSY, "DeviceBusy"},
+      {EIO, "InputOutput"},
+      {EDQUOT, "DiskQuota"},
+  };
+  for (auto [err, name] : cases) EXPECT_EQ(error_name(error_from_errno(err)), name) << err;
+  EXPECT_EQ(error_from_errno(EPROTO), Error::Unexpected);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "event_tap/hooks.hpp"
@@ -113,6 +115,31 @@ TEST_F(Keys, AToggleBeforeTheTapExistsLeavesTheTapToTheMarkerCheck) {
   keys::apply_disabled_marker();
   EXPECT_FALSE(keys::hotkeys_enabled());
   EXPECT_FALSE(sim::tap_enabled());
+}
+
+// A toggle on a command thread while start-up checks the marker: whichever runs first, the
+// flag, the tap and the marker end in agreement.
+TEST_F(Keys, TheMarkerCheckAndAConcurrentToggleAgree) {
+  install_tap();
+  for (int round = 0; round < 1000; ++round) {
+    keys::reset_for_tests();
+    keys::set_keyboard_tap(tap_);
+    keys::toggle();  // off, with the marker: the toggle below turns the hotkeys back on
+    std::atomic<bool> ready{false}, go{false};
+    std::thread other([&] {
+      ready = true;
+      while (!go.load()) {
+      }
+      keys::toggle();
+    });
+    while (!ready.load()) {
+    }
+    go = true;
+    keys::apply_disabled_marker();
+    other.join();
+    ASSERT_EQ(keys::hotkeys_enabled(), !fs::exists(marker_)) << "round " << round;
+    ASSERT_EQ(sim::tap_enabled(), keys::hotkeys_enabled()) << "round " << round;
+  }
 }
 
 TEST_F(Keys, TheMarkerCheckFollowsLinksAndIgnoresAMissingFolder) {

@@ -95,5 +95,31 @@ TEST(SocketSecurity, AClientThatNeverEndsItsLineIsDropped) {
   EXPECT_EQ(daemon.request("LIST\n"), kList);
 }
 
+// A reply far larger than the socket's buffers, to a client that never reads it: the server
+// gives up on it after its time-out and serves the next client.
+TEST(SocketSecurity, AClientThatNeverReadsItsReplyIsDroppedAndTheNextOneAnswered) {
+  const std::string long_name(5000, 'n');
+  std::string config = "[";
+  std::size_t list_bytes = 0;
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = long_name + std::to_string(i);
+    config += std::string(i ? "," : "") + R"({"name": ")" + name +
+              R"(", "command": {"macos": {"command": "print_current_app"}}})";
+    list_bytes += name.size() + 1;
+  }
+  config += "]";
+  Daemon daemon(DaemonOptions{.config_json = config});
+  ASSERT_TRUE(daemon.wait_for_socket()) << daemon.stderr_text();
+  const int stuck = connect_to(daemon.socket_path());
+  ASSERT_GE(stuck, 0);
+  ASSERT_TRUE(send_all(stuck, "LIST\n"));
+
+  EXPECT_EQ(daemon.request("RUN Nothing\n"), "ERR unknown\n");
+  const auto partial = read_to_end(stuck);
+  ASSERT_TRUE(partial.has_value()) << "the stuck client's connection is closed";
+  EXPECT_LT(partial->size(), list_bytes);
+  ::close(stuck);
+}
+
 }  // namespace
 }  // namespace keywren::event_tap::test

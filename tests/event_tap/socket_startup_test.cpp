@@ -45,7 +45,8 @@ TEST(SocketStartUp, AFailedListenIsReportedAndNoLinkIsMade) {
   Daemon daemon(DaemonOptions{.faults = "no-accessibility", .socket_is_folder = true});
   EXPECT_EQ(daemon.wait_for_exit(), 0);
   const std::string err = daemon.stderr_text();
-  EXPECT_TRUE(err.starts_with("socket listen failed: error.")) << err;
+  // A folder where the socket goes is in the way of the address.
+  EXPECT_TRUE(err.starts_with("socket listen failed: error.AddressInUse\n")) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
   EXPECT_TRUE(err.ends_with(kNoTapLine)) << err;
 }
