@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <variant>
 
-#include "macos/platform_bridge/menu_bar.h"
 #include "macos/platform_bridge/windows.h"
+#include "main/daw_menu_bar.hpp"
 #include "main/frame_shift.hpp"
 #include "main/macos_actions.hpp"
 #include "main/protools_actions.hpp"
 #include "protools/markers.hpp"
-#include "protools/menus.hpp"
 #include "protools/timecode.hpp"
 #include "ptsl/records.hpp"
 #include "ptsl/senders.hpp"
@@ -22,8 +21,6 @@ namespace {
 using protools::timecode::Selection;
 using protools::timecode::Timecode;
 
-constexpr const char* kDaw = protools::menus::kDawBundleId;
-
 // The items these actions click, from the menu bar down.
 constexpr const char* kTrimToSelection[] = {"Edit", "Trim Clip", "To Selection", nullptr};
 constexpr const char* kTrimToFill[] = {"Edit", "Trim Clip", "To Fill Selection", nullptr};
@@ -32,7 +29,7 @@ constexpr const char* kTrimEndToFill[] = {"Edit", "Trim Clip", "End to Fill Sele
 constexpr const char* kDeleteFades[] = {"Edit", "Fades", "Delete", nullptr};
 constexpr const char* kWriteAutomation[] = {"Edit", "Automation", "Write to All Enabled", nullptr};
 
-void click(const char* const* path) noexcept { (void)click_menu_item_for_app(kDaw, path); }
+void click(const char* const* path) noexcept { (void)click_daw_menu_item(path); }
 
 void click_all_trims() noexcept {
   click(kTrimToSelection);

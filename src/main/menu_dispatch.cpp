@@ -14,8 +14,8 @@
 #include "base/stderr_lines.hpp"
 #include "macos/platform_bridge/applications.h"
 #include "macos/platform_bridge/ax_diagnostics.h"
-#include "macos/platform_bridge/menu_bar.h"
 #include "macos/platform_bridge/popup_menus.h"
+#include "main/daw_menu_bar.hpp"
 #include "main/macos_actions.hpp"
 #include "main/menu_bar_titles.hpp"
 #include "main/popup_titles.hpp"
@@ -66,15 +66,15 @@ void run(const action::MenuBar& bar, base::Arena&) noexcept {
   // An item that is not found reads as unchecked: `on` then tries to press it, `off` leaves it.
   switch (state) {
     case MenuState::on:
-      if (menu_item_checked_for_app(kDawBundleId, path->titles)) return;
+      if (daw_menu_item_checked(path->titles)) return;
       break;
     case MenuState::off:
-      if (!menu_item_checked_for_app(kDawBundleId, path->titles)) return;
+      if (!daw_menu_item_checked(path->titles)) return;
       break;
     default:  // toggle presses without asking
       break;
   }
-  (void)click_menu_item_for_app(kDawBundleId, path->titles);
+  (void)click_daw_menu_item(path->titles);
 }
 
 void run(const action::TrackList& r, base::Arena&) noexcept {

@@ -141,6 +141,23 @@ TEST_F(MenuBar, MarkTestReadsOnlyTheMarkCharacter) {
   EXPECT_TRUE(actions().empty());
 }
 
+// Found is enough, enabled or not, and nothing is cached or pressed.
+TEST_F(MenuBar, ExistenceAsksOnlyWhetherThePathLeadsToAnItem) {
+  add_daw(daw_menus());
+  auto exists = [](std::vector<const char*> titles, const char* bundle = kBundle) {
+    titles.push_back(nullptr);
+    return menu_item_exists_for_app(bundle, titles.data());
+  };
+  EXPECT_TRUE(exists({"Edit", "Copy"})) << "the first Copy is disabled";
+  EXPECT_TRUE(exists({"File", "Bounce"})) << "an item that opens a submenu";
+  EXPECT_FALSE(exists({"File", "Nope"}));
+  EXPECT_FALSE(exists({"File", "Bounce", "Disk...", "More"}));
+  EXPECT_FALSE(exists({"File", "Save Session Copy In..."}, "com.example.absent"));
+  EXPECT_FALSE(menu_item_exists_for_app(kBundle, nullptr));
+  EXPECT_EQ(bridge::menu_bar::menu_cache_size(), 0u);
+  EXPECT_TRUE(actions().empty());
+}
+
 TEST_F(MenuBar, FrontmostApplicationVariants) {
   auto app = add_daw(daw_menus(), true);
   const char* link[] = {"Options", "Link Track and Edit Selection", nullptr};

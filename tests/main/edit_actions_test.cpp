@@ -265,6 +265,47 @@ TEST_F(EditActions, TrimToSelectionClicksTheFourTrimsInOrder) {
   EXPECT_TRUE(sent().empty());
 }
 
+// DAW versions name the trim submenu "Trim Clip" or "Trim": the trims are pressed under
+// whichever the Edit menu has. Only a missing submenu sends them to the other spelling; an item
+// missing or disabled inside "Trim Clip" is not looked for under "Trim".
+TEST_F(EditActions, TrimsArePressedUnderEitherSpellingOfTheSubmenu) {
+  const Strings fills = {"To Selection", "To Fill Selection", "Start to Fill Selection", "End to Fill Selection"};
+  Strings pressed;
+  auto submenu = [&](const std::string& title, const Strings& items, bool enabled) {
+    sim::MenuItemSpec spec{.title = title};
+    for (const auto& item : items)
+      spec.submenu.push_back({.title = item, .enabled = enabled, .on_press = [&pressed, title, item] {
+                                pressed.push_back(title + " > " + item);
+                              }});
+    return spec;
+  };
+  auto under = [&](const std::string& title) {
+    Strings out;
+    for (const auto& item : fills) out.push_back(title + " > " + item);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<sim::MenuItemSpec> trims;
+    Strings pressed;
+  };
+  const Case cases[] = {
+      {"Trim Clip only", {submenu("Trim Clip", fills, true)}, under("Trim Clip")},
+      {"Trim only", {submenu("Trim", fills, true)}, under("Trim")},
+      {"both", {submenu("Trim", fills, true), submenu("Trim Clip", fills, true)}, under("Trim Clip")},
+      {"Trim Clip disabled", {submenu("Trim Clip", fills, false), submenu("Trim", fills, true)}, {}},
+      {"Trim Clip without them", {submenu("Trim Clip", {"To File Start"}, true), submenu("Trim", fills, true)}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pressed.clear();
+    bridge::menu_bar::forget_menu_cache();
+    sim::set_menu_bar(daw_, {{.title = "Edit", .submenu = c.trims}});
+    EXPECT_EQ(run(action::TrimToSelection{}), Error::None);
+    EXPECT_EQ(pressed, c.pressed);
+  }
+}
+
 TEST_F(EditActions, ConformPressesItsKeysInOrder) {
   struct Case {
     action::Conform which;

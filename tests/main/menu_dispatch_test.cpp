@@ -122,6 +122,61 @@ TEST_F(MenuBarItems, StateDecidesWhetherTheItemIsAskedAndPressed) {
   }
 }
 
+// DAW versions name the Edit menu's trim submenu "Trim" or "Trim Clip": a row under "Trim" is
+// asked and pressed under whichever the DAW has. Only a missing submenu sends it to the other
+// spelling; an item missing or disabled inside "Trim" is not looked for under "Trim Clip".
+TEST_F(MenuBarItems, TrimRowsReachTheirItemUnderEitherSpellingOfTheSubmenu) {
+  using S = MenuState;
+  std::vector<std::string> pressed;
+  struct Trim {
+    std::string title;
+    bool enabled = true;
+    bool checked = false;
+    bool has_item = true;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Trim> trims;
+    MenuState state;
+    std::vector<std::string> pressed;
+  };
+  const std::string under_trim = "Trim > To Selection", under_clip = "Trim Clip > To Selection";
+  // clang-format off
+  const Case cases[] = {
+      {"Trim",                  {{"Trim"}},                                            S::toggle, {under_trim}},
+      {"Trim Clip",             {{"Trim Clip"}},                                       S::toggle, {under_clip}},
+      {"both",                  {{"Trim Clip"}, {"Trim"}},                             S::toggle, {under_trim}},
+      {"Trim's item disabled",  {{.title = "Trim", .enabled = false}, {"Trim Clip"}},  S::toggle, {}},
+      {"Trim without the item", {{.title = "Trim", .has_item = false}, {"Trim Clip"}}, S::toggle, {}},
+      {"on, unchecked",         {{"Trim Clip"}},                                       S::on,     {under_clip}},
+      {"on, checked",           {{.title = "Trim Clip", .checked = true}},             S::on,     {}},
+      {"off, checked",          {{.title = "Trim Clip", .checked = true}},             S::off,    {under_clip}},
+      {"off, unchecked",        {{"Trim Clip"}},                                       S::off,    {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    pressed.clear();
+    auto daw = add_daw({});
+    Items edit{{.title = "Copy"}};
+    for (const Trim& t : c.trims) {
+      sim::MenuItemSpec item{.title = t.has_item ? "To Selection" : "To File Start",
+                             .mark_char = t.checked ? std::optional<std::string>("\u2713") : std::nullopt,
+                             .enabled = t.enabled};
+      item.on_press = [&pressed, t, title = item.title] { pressed.push_back(t.title + " > " + title); };
+      edit.push_back({.title = t.title, .submenu = {item}});
+    }
+    sim::set_menu_bar(daw, {{.title = "Edit", .submenu = edit}});
+    EXPECT_EQ(stderr_of([&] {
+                dispatch(Menu{action::MenuBar{
+                    action::MenuBarEdit{.item = menubar::Edit::Item::TrimToSelection, .state = c.state}}});
+              }),
+              "");
+    EXPECT_EQ(pressed, c.pressed);
+  }
+}
+
 // Every item of every menu, built into one menu bar from the title table: each action presses
 // its own item, found under its own menu.
 template <std::size_t... I>

@@ -32,6 +32,15 @@ TEST(MenuThroughTheProgram, AMenuBarActionPressesTheItemOnTheDawsMenuBar) {
   EXPECT_TRUE(traced(d, "AXPress", "title=\"Copy\"")) << d.trace_text();
 }
 
+// The program's DAW spells the trim submenu "Trim"; the edit action's own spelling is "Trim Clip".
+TEST(MenuThroughTheProgram, AnEditActionPressesTheTrimsUnderTheDawsSpellingOfTheSubmenu) {
+  Daemon d({.trace = true});
+  ASSERT_TRUE(d.wait_for_socket());
+  EXPECT_EQ(d.request("EXEC {\"protools\":{\"edit\":{\"trim_to_selection\":{}}}}\n"), "OK\n");
+  EXPECT_TRUE(traced(d, "AXPress", "title=\"To Selection\"")) << d.trace_text();
+  EXPECT_TRUE(traced(d, "AXPress", "title=\"End to Fill Selection\"")) << d.trace_text();
+}
+
 TEST(MenuThroughTheProgram, ATrackListActionOpensThePopupAndSelectsTheItem) {
   Daemon d({.trace = true});
   ASSERT_TRUE(d.wait_for_socket());

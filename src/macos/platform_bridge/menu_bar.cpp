@@ -173,3 +173,13 @@ extern "C" bool menu_item_checked(TitlePath path) {
     return bar && mb::find_menu_enabled(bar, path, 0);
   });
 }
+
+extern "C" bool menu_item_exists_for_app(const char* bundle_id, TitlePath path) {
+  return c_boundary(false, [&] {
+    if (mb::empty_path(path)) return false;
+    auto pid = mb::pid_for(keywren::bridge::ax_common::first_running(bundle_id));
+    if (!pid) return false;
+    auto bar = mb::menu_bar_of(*pid);
+    return bar && mb::ax_copy_menu_item(bar, path, 0) != nullptr;
+  });
+}

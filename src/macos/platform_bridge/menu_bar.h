@@ -24,6 +24,10 @@ bool menu_item_checked_for_app(const char* bundle_id, TitlePath path);
 // The same on the frontmost application.
 bool menu_item_checked(TitlePath path);
 
+// Whether the application (first running instance) has the item, enabled or not; nothing is
+// remembered.
+bool menu_item_exists_for_app(const char* bundle_id, TitlePath path);
+
 #ifdef __cplusplus
 }
 #endif
