@@ -8,8 +8,9 @@
 
 namespace keywren::platform::secrets {
 
-// FileNotFound when nothing is stored under the name; NameTooLong/InvalidCharacter for a name
-// that is not one plain file name.
+// FileNotFound when nothing is stored under the name; WrongType when something other than a
+// plain file is (a folder, a named pipe, a link); NameTooLong/InvalidCharacter for a name that
+// is not one plain file name. The value read leaves no copy behind in the store's own buffers.
 Result<std::string> read(std::string_view name);
 Result<void> write(std::string_view name, std::string_view value);
 Result<void> remove(std::string_view name);

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/fd.hpp"
@@ -53,19 +55,40 @@ Result<std::string> path_of(std::string_view name) {
 Result<std::string> read(std::string_view name) {
   auto path = path_of(name);
   if (!path) return fail(path.error());
-  const base::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!fd.valid()) return fail(error_from_errno(errno));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(Error::AccessDenied);
-  std::string out;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(error_from_errno(errno));
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+  // Without blocking: a named pipe or a device in the value's place must not hold the caller.
+  const base::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) {
+    // A link (refused by O_NOFOLLOW) or a socket: something other than a stored value.
+    if (errno == ELOOP || errno == ENXIO) return fail(Error::WrongType);
+    return fail(error_from_errno(errno));
   }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail(error_from_errno(errno));
+  if (!S_ISREG(st.st_mode)) return fail(Error::WrongType);
+  // Read straight into storage sized up front, one byte more to see the end, so no buffer or
+  // outgrown block keeps a copy of the value. At least kMinBlock, more than any short-string
+  // buffer, so the value lives in its own block and moving the string only hands it over.
+  constexpr std::size_t kMinBlock = 64;
+  std::string out(std::max(static_cast<std::size_t>(st.st_size) + 1, kMinBlock), '\0');
+  std::size_t len = 0;
+  for (;;) {
+    if (len == out.size()) {  // the file grew since fstat: move to a larger block, wipe the old
+      std::string larger(out.size() * 2, '\0');
+      std::memcpy(larger.data(), out.data(), len);
+      explicit_bzero(out.data(), out.size());
+      out.swap(larger);
+    }
+    const ssize_t n = ::read(fd.get(), out.data() + len, out.size() - len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      explicit_bzero(out.data(), out.size());
+      return fail(error_from_errno(err));
+    }
+    if (n == 0) break;
+    len += static_cast<std::size_t>(n);
+  }
+  out.resize(len);  // shrinking keeps the block; the bytes past `len` were never written
   return out;
 }
 

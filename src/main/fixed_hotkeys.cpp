@@ -46,26 +46,42 @@ constexpr std::array<Key, 95> kPrintable = {{
 // clang-format on
 static_assert(kPrintable[94].code == 50 && kPrintable[94].shift, "the table ends with '~'");
 
-// Reads the setting and types it; the text is wiped from memory once its presses exist.
+// Overwrites the bytes of a text or of presses that spell one; nothing for an empty one.
+template <class T>
+void wipe(T& spelled) noexcept {
+  if (!spelled.empty()) explicit_bzero(spelled.data(), spelled.size() * sizeof(spelled[0]));
+}
+
+// Reads the setting and types it; the text and its presses are wiped from memory on every way
+// out, wherever they stand.
 void type_setting(const char* setting) noexcept {
   try {
     auto stored = platform::secrets::read(setting);
     if (!stored) {
-      if (stored.error() != Error::FileNotFound) {
+      if (stored.error() == Error::WrongType) {
+        base::print_failure(std::string("typed text ") + setting + " unusable: ", stored.error());
+      } else if (stored.error() != Error::FileNotFound) {
         base::print_failure(std::string("typed text ") + setting + " unreadable: ", stored.error());
       }
       return;
     }
-    std::string text = std::move(*stored);
+    // Wiped in place: moving a short string out would copy its bytes and leave them behind.
+    std::string& text = *stored;
+    struct WipeText {
+      std::string& text;
+      ~WipeText() { wipe(text); }
+    } wipe_text{text};
     auto presses = text.empty() ? Result<std::vector<KeyPress>>{} : presses_for_text(text);
-    explicit_bzero(text.data(), text.size());
+    wipe(text);
     if (!presses) {
       base::print_failure(std::string("typed text ") + setting + " unusable: ", presses.error());
       return;
     }
+    struct WipePresses {
+      std::vector<KeyPress>& presses;
+      ~WipePresses() { wipe(presses); }
+    } wipe_presses{*presses};
     for (const KeyPress& p : *presses) actions::keypress(p.keycode, p.shift ? kShiftFlag : 0, std::nullopt);
-    if (!presses->empty())
-      explicit_bzero(presses->data(), presses->size() * sizeof(KeyPress));  // they spell the text too
   } catch (const std::bad_alloc&) {
     base::print_failure(std::string_view("typed text failed: "), Error::OutOfMemory);
   }
@@ -87,10 +103,13 @@ std::optional<KeyPress> us_key_press(char c) noexcept {
 
 Result<std::vector<KeyPress>> presses_for_text(std::string_view text) {
   std::vector<KeyPress> presses;
-  presses.reserve(text.size() + 1);
+  presses.reserve(text.size() + 1);  // once: a reallocation would leave a copy of the presses
   for (char c : text) {
     auto p = us_key_press(c);
-    if (!p) return fail(Error::InvalidCharacter);
+    if (!p) {
+      wipe(presses);  // the presses so far spell the start of the text
+      return fail(Error::InvalidCharacter);
+    }
     presses.push_back(*p);
   }
   presses.push_back({kReturn, false});

@@ -2,11 +2,21 @@
 // stored text never shows up anywhere but in the keys it types.
 #include "main/fixed_hotkeys.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/carbon_hotkeys.hpp"
@@ -104,6 +114,62 @@ TEST_F(FixedHotkeys, ATextWithACharacterOutsideTheLayoutTypesNothingAndIsNeverSh
   EXPECT_TRUE(typed().empty());
   EXPECT_EQ(err.text(), "typed text typed_text_1 unusable: error.InvalidCharacter\n");
   for (const auto& line : sim::system_log()) EXPECT_EQ(line.find("hunter"), std::string::npos);
+}
+
+// A Unix socket at `path`, bound through the folder's descriptor so the address stays short
+// wherever the temporary folder is.
+void make_socket(const fs::path& path) {
+  const int dir = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(dir, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "/proc/self/fd/%d/%s", dir, path.filename().c_str());
+  EXPECT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  ::close(sock);
+  ::close(dir);
+}
+
+TEST_F(FixedHotkeys, ASettingThatIsNotAPlainFileTypesNothingAndHoldsNothingUp) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"link to a file",
+       [this](const fs::path& p) {
+         std::ofstream(dir_ / "elsewhere") << "a";
+         fs::create_symlink(dir_ / "elsewhere", p);
+       }},
+      {"socket", make_socket},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path entry = dir_ / "typed_text_1";
+    c.make(entry);
+    StderrCapture err;
+    std::promise<void> returned;
+    auto done = returned.get_future();
+    std::thread presser([&] {
+      sim::press_hotkey(36, kCmdOptCtrl);
+      returned.set_value();
+    });
+    // The wait only bounds a hotkey stuck on the entry: a writer end then lets it go on, so
+    // the case fails instead of hanging the suite.
+    const bool prompt = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      const int writer = ::open(entry.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer >= 0) ::close(writer);
+    }
+    presser.join();
+    EXPECT_TRUE(prompt) << "the hotkey waited on the entry";
+    EXPECT_TRUE(typed().empty());
+    EXPECT_EQ(err.text(), "typed text typed_text_1 unusable: error.WrongType\n");
+  }
 }
 
 TEST(UsLayout, EveryPrintableCharacterHasAKeyAndCapitalsAddShift) {

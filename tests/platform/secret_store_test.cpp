@@ -50,6 +50,15 @@ TEST_F(SecretStore, WritesPrivateFilesAndReadsThemBack) {
   EXPECT_EQ(secrets::read("typed_text_1").error(), Error::FileNotFound);
 }
 
+TEST_F(SecretStore, ReadsBackValuesOfAnyLengthWhole) {
+  for (std::size_t size : {1u, 15u, 16u, 62u, 63u, 64u, 65u, 4095u, 4096u, 4097u, 70000u}) {
+    std::string value(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) value[i] = static_cast<char>('!' + i % 90);
+    ASSERT_TRUE(secrets::write("typed_text_1", value));
+    EXPECT_EQ(secrets::read("typed_text_1").value(), value) << size;
+  }
+}
+
 TEST_F(SecretStore, RefusesNamesThatAreNotOnePlainFileName) {
   for (const char* name : {"", ".", "..", "../escape", "a/b", ".hidden"}) {
     EXPECT_FALSE(secrets::write(name, "x")) << name;
