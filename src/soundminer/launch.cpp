@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "action/enum_desc.hpp"
@@ -47,32 +48,92 @@ int rename_no_replace(int dir, const char* from, const char* to) noexcept {
   return ::renameat(dir, from, dir, to);
 }
 
-// Clears the place of a link: a symbolic link is removed itself; anything else is the user's
-// and is renamed to the first free "<name>.keywren-backup-<n>"; nothing there is fine.
-Error clear_for_link(int dir, const char* name) noexcept {
-  struct stat st;
-  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? Error::None : error_from_errno(errno);
-  if (S_ISLNK(st.st_mode)) {
-    if (::unlinkat(dir, name, 0) != 0 && errno != ENOENT) return error_from_errno(errno);
-    return Error::None;
-  }
-  char backup[128];
+// What a launch does in the support folder, worked out in full before anything changes, so that
+// one that cannot complete leaves the folder as it was.
+struct Place {
+  const char* name;
+  std::string_view target;
+  bool remove_link = false;  // a link of an earlier launch, replaced
+  char backup[64] = {};      // the user's entry is moved here first; empty when there is none
+};
+struct Plan {
+  Place places[3];
+  // The facility links file's move, or null when there is nothing to move or its new name is taken.
+  const char* links_from = nullptr;
+  const char* links_to = nullptr;
+};
+
+// The first "<name>.keywren-backup-<n>" that nothing takes.
+Error find_free_backup(int dir, const char* name, char (&backup)[sizeof Place::backup]) noexcept {
   for (int n = 1; n <= kMaxBackups; ++n) {
     const int len = std::snprintf(backup, sizeof backup, "%s.keywren-backup-%d", name, n);
     if (len < 0 || static_cast<std::size_t>(len) >= sizeof backup) return Error::NameTooLong;
-    if (rename_no_replace(dir, name, backup) == 0) return Error::None;
-    if (errno != EEXIST) return error_from_errno(errno);
+    struct stat st;
+    if (::fstatat(dir, backup, &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (errno != ENOENT) return error_from_errno(errno);
+    return Error::None;
   }
+  backup[0] = '\0';
   return Error::PathAlreadyExists;
+}
+
+// A symbolic link in the place is removed itself; anything else is the user's and is moved to a
+// free backup name, never deleted; nothing there is fine.
+Error plan_place(int dir, Place& place) noexcept {
+  if (place.target.size() >= PATH_MAX) return Error::NameTooLong;
+  struct stat st;
+  if (::fstatat(dir, place.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Error::None : error_from_errno(errno);
+  if (S_ISLNK(st.st_mode)) {
+    place.remove_link = true;
+    return Error::None;
+  }
+  return find_free_backup(dir, place.name, place.backup);
+}
+
+bool exists(int dir, const char* name) noexcept {
+  struct stat st;
+  return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+Error make_plan(int dir, const char* const (&names)[3], const std::string_view (&targets)[3],
+                action::SoundminerLaunch set, Plan& plan) noexcept {
+  plan = {};
+  // Every place is replaced inside the folder: it must take new entries.
+  if (::faccessat(dir, ".", W_OK | X_OK, 0) != 0) return error_from_errno(errno);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    plan.places[i].name = names[i];
+    plan.places[i].target = targets[i];
+    if (Error e = plan_place(dir, plan.places[i]); e != Error::None) return e;
+  }
+  const bool larkmoor = set == action::SoundminerLaunch::Larkmoor;
+  const char* from = larkmoor ? kFacilityLinksAside : kFacilityLinks;
+  const char* to = larkmoor ? kFacilityLinks : kFacilityLinksAside;
+  // Already where the set wants it, or the other name taken: left as it is.
+  if (exists(dir, from) && !exists(dir, to)) {
+    plan.links_from = from;
+    plan.links_to = to;
+  }
+  return Error::None;
+}
+
+Error carry_out(int dir, const Plan& plan) noexcept {
+  for (const Place& place : plan.places) {
+    if (place.remove_link) {
+      if (::unlinkat(dir, place.name, 0) != 0 && errno != ENOENT) return error_from_errno(errno);
+    } else if (place.backup[0] != '\0') {
+      if (rename_no_replace(dir, place.name, place.backup) != 0) return error_from_errno(errno);
+    }
+    if (::symlinkat(place.target.data(), dir, place.name) != 0) return error_from_errno(errno);
+  }
+  // A failed move leaves the file where it is, as a failed rename always has.
+  if (plan.links_from) (void)rename_no_replace(dir, plan.links_from, plan.links_to);
+  return Error::None;
 }
 
 }  // namespace
 
 Error launch(action::SoundminerLaunch set, base::Arena& arena) noexcept {
-  quit_app(bundle_id().data());
-  if (!wait_until_quit(bundle_id().data())) return Error::AppStillRunning;
-
   const char digit = version_digit();
   const char* home = std::getenv("HOME");
   if (!home) return Error::NoHomeDir;
@@ -96,18 +157,15 @@ Error launch(action::SoundminerLaunch set, base::Arena& arena) noexcept {
     if (!target) return target.error();
     targets[i] = *target;
   }
-  // Every place is cleared before the first link: a rename that fails ends the action before
-  // anything is linked.
-  for (const char* name : switched)
-    if (Error e = clear_for_link(dir.get(), name); e != Error::None) return e;
-  for (std::size_t i = 0; i < std::size(switched); ++i)
-    if (::symlinkat(targets[i].data(), dir.get(), switched[i]) != 0) return error_from_errno(errno);
+  // A launch bound to fail leaves Soundminer running and its folder as it was.
+  Plan plan;
+  if (Error e = make_plan(dir.get(), switched, targets, set, plan); e != Error::None) return e;
 
-  // Already where the set wants it, or the other name taken: left as it is.
-  if (set == action::SoundminerLaunch::Larkmoor)
-    (void)rename_no_replace(dir.get(), kFacilityLinksAside, kFacilityLinks);
-  else
-    (void)rename_no_replace(dir.get(), kFacilityLinks, kFacilityLinksAside);
+  quit_app(bundle_id().data());
+  if (!wait_until_quit(bundle_id().data())) return Error::AppStillRunning;
+  // Worked out again: Soundminer may have rewritten its files as it ended.
+  if (Error e = make_plan(dir.get(), switched, targets, set, plan); e != Error::None) return e;
+  if (Error e = carry_out(dir.get(), plan); e != Error::None) return e;
   dir.reset();
 
   (void)focus_or_launch_app(bundle_id().data(), true);

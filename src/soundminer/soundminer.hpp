@@ -44,7 +44,8 @@ Error select_daw(const action::SelectDaw& select) noexcept;
 inline constexpr std::int64_t kQuitWaitMs = 10'000;
 inline constexpr std::int64_t kQuitPollMs = 100;
 
-// Quits it, waits until it no longer runs (AppStillRunning when it still does after
+// Checks its support folder first (an error there leaves it running and the folder as it was),
+// quits it, waits until it no longer runs (AppStillRunning when it still does after
 // kQuitWaitMs: nothing changed), points its three switched preference files at the set's
 // folder, moves the facility links file in or out of use, and launches it again. A user's
 // file or folder in the place of a link is first renamed to "<name>.keywren-backup-<n>", never

@@ -1,6 +1,7 @@
 // Restarting Soundminer on a preference set, on a real folder tree under a temporary HOME,
 // with the quit waited for in virtual time.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -63,15 +64,18 @@ class Launch : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  // Every entry under the support folder: a link's target, a file's bytes, or "<dir>".
+  // Every entry under the support folder: a link's target (the folder itself written as "F"), a
+  // file's bytes, or "<dir>".
   std::map<std::string, std::string> snapshot() const {
     std::map<std::string, std::string> out;
     if (!fs::exists(folder_)) return out;
     for (auto& e : fs::recursive_directory_iterator(folder_)) {
       const std::string rel = fs::relative(e.path(), folder_).string();
-      if (e.is_symlink())
-        out[rel] = "-> " + fs::read_symlink(e.path()).string();
-      else if (e.is_directory())
+      if (e.is_symlink()) {
+        std::string target = fs::read_symlink(e.path()).string();
+        if (target.starts_with(folder_.string())) target.replace(0, folder_.string().size(), "F");
+        out[rel] = "-> " + target;
+      } else if (e.is_directory())
         out[rel] = "<dir>";
       else
         out[rel] = read(e.path());
@@ -193,24 +197,91 @@ TEST_F(Launch, VersionSixWhenSevenIsNotInstalled) {
   EXPECT_EQ(sim::launched(), std::vector<std::string>{"/Applications/Soundminer v6.app"});
 }
 
-TEST_F(Launch, MissingSupportFolderEndsBeforeTheRelaunch) {
+TEST_F(Launch, MissingSupportFolderLeavesSoundminerRunning) {
   add_soundminer();
   EXPECT_EQ(launch(SoundminerLaunch::Larkmoor), Error::FileNotFound);
-  EXPECT_EQ(sim::terminate_requests().size(), 1u);
+  EXPECT_TRUE(sim::terminate_requests().empty());
   EXPECT_TRUE(sim::launched().empty());
 }
 
-TEST_F(Launch, AFailedBackupEndsBeforeAnythingIsLinked) {
-  add_soundminer();
+// A launch that is bound to fail is found out before Soundminer is asked to quit, and leaves
+// every place as it was: the cause sits at the middle or the last of the three.
+TEST_F(Launch, AFailureThatCanBeForeseenChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* no_free_backup;      // every backup name of this place is taken
+    std::size_t support_folder_len;  // 0: as it comes; else a HOME long enough for this
+    Error error;
+  };
+  // A link's target holds less than PATH_MAX bytes: with this support folder the first place's
+  // target fits, the middle one's does not.
+  const std::size_t too_long_from_the_middle =
+      PATH_MAX + 1 - std::string_view("/Preferences/Cindervale/facilityprefs.xml").size();
+  const Case cases[] = {
+      {"no free backup name for the last place", "_categorylist.csv", 0, Error::PathAlreadyExists},
+      {"no free backup name for the middle place", "facilityprefs.xml", 0, Error::PathAlreadyExists},
+      {"the middle place's link target too long", nullptr, too_long_from_the_middle, Error::NameTooLong},
+  };
+  const fs::path base_home = home_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::reset();
+    sim::use_virtual_clock(0);
+    for (const auto& e : fs::directory_iterator(base_home)) fs::remove_all(e.path());
+    fs::path home = base_home;
+    if (c.support_folder_len) {
+      // Padded with folders, as one file name holds at most 255 bytes.
+      const std::size_t tail = std::string_view("/Library/Application Support/SoundminerV7").size();
+      ASSERT_GT(c.support_folder_len, base_home.string().size() + tail + 2);
+      for (std::size_t need = c.support_folder_len - tail - base_home.string().size(); need > 0;) {
+        const std::size_t part = need > 201 ? 100 : need - 1;
+        home /= std::string(part, 'h');
+        need -= part + 1;
+      }
+    }
+    ::setenv("HOME", home.c_str(), 1);
+    folder_ = home / "Library/Application Support/SoundminerV7";
+    if (c.support_folder_len) {
+      ASSERT_EQ(folder_.string().size(), c.support_folder_len);
+    }
+    add_soundminer();
+    make_tree();
+    write(folder_ / "v7Prefs.xml", "main");
+    fs::create_symlink(set_file("Larkmoor", "facilityprefs.xml"), folder_ / "facilityprefs.xml");
+    write(folder_ / "_categorylist.csv", "cat,sub\n");
+    write(folder_ / "facilitylinks.txt", "links");
+    if (c.no_free_backup) {
+      if (fs::is_symlink(folder_ / c.no_free_backup)) fs::remove(folder_ / c.no_free_backup);
+      write(folder_ / c.no_free_backup, "mine");
+      for (int n = 1; n <= 1000; ++n)
+        write(folder_ / (std::string(c.no_free_backup) + ".keywren-backup-" + std::to_string(n)), "old");
+    }
+    const auto before = snapshot();
+
+    EXPECT_EQ(launch(SoundminerLaunch::Cindervale), c.error);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(sim::terminate_requests().empty()) << "Soundminer keeps running";
+    EXPECT_TRUE(sim::launched().empty());
+  }
+}
+
+// The plan's backup name is the one taken: only the thousandth is free here.
+TEST_F(Launch, TheLastFreeBackupNameIsTaken) {
+  add_soundminer(2500);
   make_tree();
   write(folder_ / "v7Prefs.xml", "main");
-  write(folder_ / "facilityprefs.xml", "facility");
-  for (int n = 1; n <= 1000; ++n) write(folder_ / ("facilityprefs.xml.keywren-backup-" + std::to_string(n)), "old");
-  EXPECT_EQ(launch(SoundminerLaunch::Cindervale), Error::PathAlreadyExists);
-  EXPECT_EQ(read(folder_ / "facilityprefs.xml"), "facility");
-  EXPECT_EQ(read(folder_ / "v7Prefs.xml.keywren-backup-1"), "main") << "moved aside, never deleted";
-  for (const char* name : kSwitched) EXPECT_FALSE(fs::is_symlink(folder_ / name)) << name;
-  EXPECT_TRUE(sim::launched().empty());
+  write(folder_ / "_categorylist.csv", "cat,sub\n");
+  for (int n = 1; n < 1000; ++n) write(folder_ / ("_categorylist.csv.keywren-backup-" + std::to_string(n)), "old");
+  write(folder_ / "larkmoor_facilitylinks.txt", "links");
+
+  EXPECT_EQ(launch(SoundminerLaunch::Larkmoor), Error::None);
+  EXPECT_GE(platform::clock::now_ms(), 2500) << "nothing is touched before Soundminer has ended";
+  for (const char* name : kSwitched) EXPECT_EQ(link_target(name), set_file("Larkmoor", name)) << name;
+  EXPECT_EQ(read(folder_ / "v7Prefs.xml.keywren-backup-1"), "main");
+  EXPECT_EQ(read(folder_ / "_categorylist.csv.keywren-backup-1000"), "cat,sub\n");
+  EXPECT_EQ(read(folder_ / "facilitylinks.txt"), "links");
+  EXPECT_EQ(sim::terminate_requests().size(), 1u);
+  EXPECT_EQ(sim::launched(), std::vector<std::string>{kLocation});
 }
 
 }  // namespace
