@@ -204,6 +204,15 @@ TEST_F(Launch, MissingSupportFolderLeavesSoundminerRunning) {
   EXPECT_TRUE(sim::launched().empty());
 }
 
+// A support folder that is a link to itself names its own fault.
+TEST_F(Launch, ASupportFolderThatLinksToItselfIsASymLinkLoop) {
+  add_soundminer();
+  fs::create_directories(folder_.parent_path());
+  fs::create_symlink(folder_.filename(), folder_);
+  EXPECT_EQ(error_name(launch(SoundminerLaunch::Larkmoor)), "SymLinkLoop");
+  EXPECT_TRUE(sim::terminate_requests().empty());
+}
+
 // A launch that is bound to fail is found out before Soundminer is asked to quit, and leaves
 // every place as it was: the cause sits at the middle or the last of the three.
 TEST_F(Launch, AFailureThatCanBeForeseenChangesNothing) {
