@@ -29,7 +29,9 @@ class ConfigImport : public TempHome {
 
   // The import as a user without root's right to read every file: "nobody", in a child
   // process, when the test runs as root (as CI does), else this process. The outcome comes
-  // back as the error's name or "entries: N".
+  // back as the error's name or "entries: N". The child enters HOME while still root and
+  // reads by paths relative to it, so the folders above HOME (the temporary folder, which
+  // may be private to root) are never looked up.
   std::string import_without_root() {
     if (::geteuid() != 0) return describe(load());
     const passwd* pw = ::getpwnam("nobody");
@@ -45,10 +47,12 @@ class ConfigImport : public TempHome {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
-      sent.dropped = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+      sent.dropped =
+          ::chdir(home_.c_str()) == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
       if (sent.dropped) {
         base::Arena arena;
-        auto list = import_config(arena, paths_);
+        auto paths = make_config_paths(arena, ".");
+        auto list = paths ? import_config(arena, *paths) : std::unexpected(paths.error());
         sent.error = list ? Error::None : list.error();
         sent.entries = list ? list->size() : 0;
       }

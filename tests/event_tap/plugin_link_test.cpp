@@ -146,21 +146,24 @@ TEST(PluginLink, NoFolderForTheLinkMeansNothingHappensQuietly) {
 }
 
 // An entry that cannot be removed: a folder with a file inside a folder its user may not
-// write. Root may write anywhere, so the case runs as another user in a child process.
+// write. Root may write anywhere, so the case runs as another user in a child process. The
+// child enters the parent's tree while still root and works by paths relative to it, so the
+// folders above (the temporary folder, which may be private to root) are never looked up.
 TEST(PluginLink, AnEntryThatCannotBeRemovedFailsTheLink) {
   Tree t;
   const fs::path err = t.root / "stderr";
   fs::permissions(t.root, fs::perms::all);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (::chdir(t.root.c_str()) != 0) std::_Exit(10);
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(10);
     // The child's own tree, made by its user inside the parent's, which removes it.
-    Tree mine(t.root);
+    Tree mine(".");
     if (mine.root.empty()) std::_Exit(11);
     fs::create_directories(mine.link / "locked");
     write_file(mine.link / "locked/file", "x");
     fs::permissions(mine.link / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int fd = ::open(err.filename().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) std::_Exit(12);
     ::dup2(fd, STDERR_FILENO);
     install_plugin();

@@ -26,12 +26,16 @@ TEST(SocketSecurity, TheSocketIsTheOwnersAloneWhateverTheFileCreationMask) {
 }
 
 // The child connects as another user and reports: 0 closed without a reply, 1 could not
-// connect, 2 got a reply, 3 the connection stayed open. Only system calls after the fork.
-int ask_as_nobody(const std::string& socket_path) {
+// connect, 2 got a reply, 3 the connection stayed open. It enters the socket's folder while
+// still root and connects by the socket's name, so the folders above (the temporary folder,
+// which may be private to root) are never looked up. Only system calls after the fork.
+int ask_as_nobody(const fs::path& folder, const std::string& socket_name) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
-    const int fd = connect_to(socket_path);
+    if (::chdir(folder.c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+        ::setuid(kNobody) != 0)
+      ::_exit(10);
+    const int fd = connect_to(socket_name);
     if (fd < 0) ::_exit(1);
     if (::send(fd, "LIST\n", 5, MSG_NOSIGNAL) != 5) ::_exit(0);
     ::shutdown(fd, SHUT_WR);
@@ -50,15 +54,10 @@ TEST(SocketSecurity, AnotherUserIsClosedWithoutAReplyAndTheOwnerIsStillServed) {
   Daemon daemon(DaemonOptions{.config_json = std::string(kConfig)});
   ASSERT_TRUE(daemon.wait_for_socket()) << daemon.stderr_text();
   // Let the other user reach the socket through the file system, so only the peer check is left.
-  std::error_code ec;
-  for (fs::path p = daemon.config_dir(); p != daemon.root().parent_path(); p = p.parent_path())
-    fs::permissions(p,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                        fs::perms::others_exec,
-                    ec);
+  ASSERT_EQ(::chmod(daemon.config_dir().c_str(), 0711), 0);
   ASSERT_EQ(::chmod(daemon.socket_path().c_str(), 0666), 0);
 
-  EXPECT_EQ(ask_as_nobody(daemon.socket_path()), 0);
+  EXPECT_EQ(ask_as_nobody(daemon.config_dir(), fs::path(daemon.socket_path()).filename().string()), 0);
   EXPECT_EQ(daemon.request("LIST\n"), kList);
 }
 

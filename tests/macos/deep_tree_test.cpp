@@ -108,9 +108,13 @@ TEST_F(DeepTree, TreeDumpOfADeepChain) {
 TEST_F(DeepTree, PopupDumpOfDeeplyNestedOpenSubmenus) {
   constexpr int kDepth = 4000;
   auto trigger = sim::add_child(window_, {.role = "AXPopUpButton", .identifier = "sta0"});
-  sim::attach_popup(app_, trigger, {{.title = "Top"}}, 0);
-  // As the popup opens, hang a chain of open submenus under its item.
-  sim::on_action(trigger, "AXShowMenu", 0, [this] {
+  // As the popup opens, hang a chain of open submenus under its item. Both fall due at the same
+  // virtual moment, so the thread that moves the clock (the dump's own poll) runs them back to
+  // back and never sees the popup before the chain is whole; at once they would run on the
+  // thread that shows the menu, while the dump already walks the popup.
+  constexpr std::int64_t kOpensAfterMs = 10;
+  sim::attach_popup(app_, trigger, {{.title = "Top"}}, kOpensAfterMs);
+  sim::on_action(trigger, "AXShowMenu", kOpensAfterMs, [this] {
     ax::Element item = sim::find(sim::open_popup(app_), "Top");
     for (int i = 0; i < kDepth; ++i) {
       auto sub = sim::add_child(item, {.role = "AXWindow", .subrole = "AXMenu"});
