@@ -42,8 +42,10 @@
 //     null) are independent — a TapItem's `name` is both. An optional whose default is a
 //     present value (`spot_as_region` true, `fade_preset` "JQ Default") has three states.
 // Describing more records the same way (DAW replies, ...): see action/describe.hpp.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -54,7 +56,8 @@
 namespace keywren::action {
 
 // A NUL-terminated text: `len` bytes at `ptr`, followed by one zero byte that `len` does not
-// count, so it can be handed to the platform bridge as a C string. Held by reference.
+// count, so it can be handed to the platform bridge as a C string (an action's text through
+// c_string below, which refuses a zero byte inside). Held by reference.
 struct ZText {
   const char* ptr = "";
   std::size_t len = 0;
@@ -73,6 +76,29 @@ struct ZText {
   constexpr const char* c_str() const noexcept { return ptr; }
   friend constexpr bool operator==(ZText a, ZText b) noexcept { return a.view() == b.view(); }
 };
+
+// An action's text as a C string for the desktop. The desktop reads up to the first zero byte:
+// a text holding one would be cut there and the part before it acted on, so it is refused.
+inline Result<const char*> c_string(ZText text) noexcept {
+  if (text.view().find('\0') != std::string_view::npos) return fail(Error::InvalidCharacter);
+  return text.c_str();
+}
+// An absent text is a null pointer.
+inline Result<const char*> c_string(const std::optional<ZText>& text) noexcept {
+  if (!text) return nullptr;
+  return c_string(*text);
+}
+// The texts one call hands over, all or none, so that nothing runs when one of them is refused.
+template <class... Texts>
+Result<std::array<const char*, sizeof...(Texts)>> c_strings(const Texts&... texts) noexcept {
+  const Result<const char*> each[] = {c_string(texts)...};
+  std::array<const char*, sizeof...(Texts)> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!each[i]) return fail(each[i].error());
+    out[i] = *each[i];
+  }
+  return out;
+}
 
 // A plain text (not NUL-terminated) is a std::string_view; a list is a std::span<const T>.
 

@@ -90,6 +90,10 @@ Error call(const TapItem& step, base::Arena& arena) noexcept {
     return dispatch(action, arena);
   }
   const action::ZText name = step.name.value_or(action::ZText{});
+  // The menu titles, taken before anything runs; the window's title is the name's, checked here.
+  const auto titles = action::c_strings(step.root_menu, step.parent_menu, name);
+  if (!titles) return titles.error();
+  const auto [root_menu, parent_menu, name_title] = *titles;
   auto title = window(name.view(), arena);
   if (!title) return title.error();
   const char* t = title->c_str();
@@ -98,9 +102,9 @@ Error call(const TapItem& step, base::Arena& arena) noexcept {
     auto path = arena.alloc_array<const char*>(4);
     if (!path) return path.error();
     std::size_t at = 0;
-    (*path)[at++] = step.root_menu.c_str();
-    if (step.parent_menu) (*path)[at++] = step.parent_menu->c_str();
-    (*path)[at++] = name.c_str();
+    (*path)[at++] = root_menu;
+    if (parent_menu) (*path)[at++] = parent_menu;
+    (*path)[at++] = name_title;
     (*path)[at] = nullptr;
     (void)click_menu_item_for_app(kDaw, path->data());
   }

@@ -41,29 +41,50 @@ void print_labelled(std::string_view label, const char* text) noexcept {
 }
 
 // Commands on one application: they need `app`. The bundle identifier is worked out just
-// before the bridge call that uses it; the bridge's answers are not looked at.
-void run_on_app(const action::Macos& m, App app) noexcept {
+// before the bridge call that uses it; the bridge's answers are not looked at. A command's
+// texts are all taken as C strings before its first call, so a refused one runs nothing.
+Error run_on_app(const action::Macos& m, App app) noexcept {
   auto bid = [app] { return macos::actions::bundle_id(app).data(); };
   switch (m.command) {
-    case MacosCommand::press_button:
-      pressButton(bid(), m.window.c_str(), m.button.c_str());
+    case MacosCommand::press_button: {
+      const auto texts = action::c_strings(m.window, m.button);
+      if (!texts) return texts.error();
+      const auto [window, button] = *texts;
+      pressButton(bid(), window, button);
       break;
-    case MacosCommand::close_window:
-      closeWindow(bid(), m.window.c_str());
+    }
+    case MacosCommand::close_window: {
+      const auto window = action::c_string(m.window);
+      if (!window) return window.error();
+      closeWindow(bid(), *window);
       break;
-    case MacosCommand::set_checkbox:
-      setCheckbox(bid(), m.window.c_str(), m.checkbox.c_str(), m.toggle);
+    }
+    case MacosCommand::set_checkbox: {
+      const auto texts = action::c_strings(m.window, m.checkbox);
+      if (!texts) return texts.error();
+      const auto [window, checkbox] = *texts;
+      setCheckbox(bid(), window, checkbox, m.toggle);
       break;
-    case MacosCommand::click_menu:
+    }
+    case MacosCommand::click_menu: {
+      const auto path = macos::actions::title_path(m.menu_path);
+      if (!path) return path.error();
       (void)focus_or_launch_app(bid(), true);
-      (void)macos::actions::click_menu_for_app(app, m.menu_path);
+      (void)macos::actions::click_menu_for_app(app, *path);
       break;
-    case MacosCommand::applescript:  // `app` only has to be there
-      run_applescript(m.text.c_str());
+    }
+    case MacosCommand::applescript: {  // `app` only has to be there
+      const auto text = action::c_string(m.text);
+      if (!text) return text.error();
+      run_applescript(*text);
       break;
-    case MacosCommand::focus_window:
-      (void)focusWindow(bid(), m.window.c_str());
+    }
+    case MacosCommand::focus_window: {
+      const auto window = action::c_string(m.window);
+      if (!window) return window.error();
+      (void)focusWindow(bid(), *window);
       break;
+    }
     case MacosCommand::quit:
       quit_app(bid());
       break;
@@ -73,6 +94,7 @@ void run_on_app(const action::Macos& m, App app) noexcept {
     default:  // the global commands do nothing with an application
       break;
   }
+  return Error::None;
 }
 
 // Global commands: they run only without `app`.
@@ -100,10 +122,7 @@ Error run_global(const action::Macos& m, base::Arena& arena) noexcept {
 }
 
 Error run_macos(const action::Macos& m, base::Arena& arena) noexcept {
-  if (m.app) {
-    run_on_app(m, *m.app);
-    return Error::None;
-  }
+  if (m.app) return run_on_app(m, *m.app);
   return run_global(m, arena);
 }
 
@@ -139,10 +158,7 @@ void run_ucs(const action::Ucs& u) noexcept {
 
 Error run_protools(const action::Protools& p, base::Arena& arena) noexcept {
   return std::visit(Overloaded{
-                        [&](const action::Menu& m) {
-                          dispatch_menu(m, arena);
-                          return Error::None;
-                        },
+                        [&](const action::Menu& m) { return dispatch_menu(m, arena); },
                         [&](const action::Edit& e) { return run_edit(e, arena); },
                         [&](const action::Track& t) { return run_track(t, arena); },
                         [&](const action::Marker& m) { return run_marker(m, arena); },

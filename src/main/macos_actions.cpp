@@ -31,10 +31,18 @@ void keypress(std::uint16_t key, std::uint64_t flags, std::optional<App> app) no
   ev::post(ev::Stream::Session, *up);
 }
 
-bool click_menu_for_app(App app, std::span<const action::ZText> titles) noexcept {
-  std::array<const char*, kMaxMenuTitles + 1> path{};  // null slots end the path
+Result<TitlePath> title_path(std::span<const action::ZText> titles) noexcept {
+  TitlePath path{};  // null slots end the path
   const std::size_t n = std::min(titles.size(), kMaxMenuTitles);
-  for (std::size_t i = 0; i < n; ++i) path[i] = titles[i].c_str();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto title = action::c_string(titles[i]);
+    if (!title) return fail(title.error());
+    path[i] = *title;
+  }
+  return path;
+}
+
+bool click_menu_for_app(App app, const TitlePath& path) noexcept {
   return click_menu_item_for_app(bundle_id(app).data(), path.data());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Namespace keywren::macos::actions, after the dotted names `macos.actions.*`: small pieces
 // several handlers share. Daemon code, beside the dispatcher.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 
 #include "action/apps.hpp"
 #include "action/descriptor.hpp"
+#include "base/error.hpp"
 
 namespace keywren::macos::actions {
 
@@ -24,8 +26,15 @@ std::string_view bundle_id(App app) noexcept;
 // posted when an event cannot be made or the application does not run.
 void keypress(std::uint16_t key, std::uint64_t flags, std::optional<App> app) noexcept;
 
-// Presses the menu-bar item at the end of `titles` (the first 15 of them) in `app`; true only
-// when the bridge pressed it. An empty list presses nothing.
-bool click_menu_for_app(App app, std::span<const action::ZText> titles) noexcept;
+// A title path as the bridge takes it: the first 15 titles, then null slots that end it.
+using TitlePath = std::array<const char*, kMaxMenuTitles + 1>;
+
+// The path of `titles`; InvalidCharacter when a title handed over holds a NUL. Made before the
+// application is touched, so a refused title leaves it alone.
+Result<TitlePath> title_path(std::span<const action::ZText> titles) noexcept;
+
+// Presses the menu-bar item at the end of `path` in `app`; true only when the bridge pressed
+// it. An empty path presses nothing.
+bool click_menu_for_app(App app, const TitlePath& path) noexcept;
 
 }  // namespace keywren::macos::actions

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "base/stderr_lines.hpp"
@@ -32,16 +33,11 @@ using pm::kPopupTimeoutMs;
 using pm::TitleSlots;
 
 // The first 15 titles, then null slots.
-template <class Title, class CStr>
-TitleSlots slots_of(std::span<const Title> titles, CStr c_str) noexcept {
+TitleSlots slots_of(std::span<const char* const> titles) noexcept {
   TitleSlots slots{};
   const std::size_t n = std::min(titles.size(), pm::kTitlePathSlots - 1);
-  for (std::size_t i = 0; i < n; ++i) slots[i] = c_str(titles[i]);
+  for (std::size_t i = 0; i < n; ++i) slots[i] = titles[i];
   return slots;
-}
-
-TitleSlots slots_of(std::span<const char* const> titles) noexcept {
-  return slots_of(titles, [](const char* t) { return t; });
 }
 
 // The focus rule for any application: activate it (never launching, never waiting) unless it
@@ -98,12 +94,16 @@ void run(const action::TrackName& r, base::Arena& arena) noexcept {
   popups::openMenu(true, popups::kTrackNamePopup, popup_title_path(r.item), r.state, arena);
 }
 
-void run(const action::Popup& p, base::Arena&) noexcept {
+// The actions below carry texts of their own: each is taken as a C string before anything runs.
+Error run(const action::Popup& p, base::Arena&) noexcept {
+  const auto id = action::c_string(p.id);
+  if (!id) return id.error();
+  const auto path = macos::actions::title_path(p.path);
+  if (!path) return path.error();
   const char* bundle_id = macos::actions::bundle_id(p.target).data();
   bring_to_front(bundle_id);
-  const TitleSlots path = slots_of(p.path, [](const action::ZText& t) { return t.c_str(); });
-  (void)ax_popup_select_by_id(bundle_id, p.id.c_str(), nullptr, path.data(), static_cast<std::int32_t>(p.state),
-                              p.timeout_ms);
+  (void)ax_popup_select_by_id(bundle_id, *id, nullptr, path->data(), static_cast<std::int32_t>(p.state), p.timeout_ms);
+  return Error::None;
 }
 
 void run(const action::Dump& d, base::Arena&) noexcept {
@@ -112,15 +112,22 @@ void run(const action::Dump& d, base::Arena&) noexcept {
   ax_dump_tree(bundle_id, d.max_depth, d.delay_ms, d.show_actions);
 }
 
-void run(const action::DumpPopup& d, base::Arena&) noexcept {
+Error run(const action::DumpPopup& d, base::Arena&) noexcept {
+  const auto texts = action::c_strings(d.id, d.match_value);
+  if (!texts) return texts.error();
+  const auto [id, match_value] = *texts;
   (void)focus_or_launch_app(kDawBundleId, false);
-  ax_dump_popup_by_id(kDawBundleId, d.id.c_str(), d.match_value ? d.match_value->c_str() : nullptr, d.timeout_ms);
+  ax_dump_popup_by_id(kDawBundleId, id, match_value, d.timeout_ms);
+  return Error::None;
 }
 
-void run(const action::Find& f, base::Arena&) noexcept {
+Error run(const action::Find& f, base::Arena&) noexcept {
+  const auto id = action::c_string(f.id);
+  if (!id) return id.error();
   const char* bundle_id = macos::actions::bundle_id(f.target).data();
   (void)focus_or_launch_app(bundle_id, false);
-  (void)ax_find_by_id(bundle_id, f.id.c_str());
+  (void)ax_find_by_id(bundle_id, *id);
+  return Error::None;
 }
 
 void run(const action::Probe&, base::Arena&) noexcept { ax_probe_mouse(); }
@@ -178,8 +185,17 @@ void run(const action::Verify&, base::Arena&) noexcept {
 
 }  // namespace
 
-void dispatch_menu(const action::Menu& menu, base::Arena& arena) noexcept {
-  std::visit([&](const auto& variant) { run(variant, arena); }, menu);
+Error dispatch_menu(const action::Menu& menu, base::Arena& arena) noexcept {
+  return std::visit(
+      [&](const auto& variant) {
+        if constexpr (std::is_same_v<decltype(run(variant, arena)), Error>) {
+          return run(variant, arena);
+        } else {
+          run(variant, arena);
+          return Error::None;
+        }
+      },
+      menu);
 }
 
 }  // namespace keywren::main

@@ -7,9 +7,10 @@
 
 namespace keywren::main {
 
-// The menu form: menu-bar items, the edit-window popups and the diagnostics. It reports
-// nothing: a `protools.menu` action always succeeds for its caller.
-void dispatch_menu(const action::Menu& menu, base::Arena& arena) noexcept;
+// The menu form: menu-bar items, the edit-window popups and the diagnostics. What the DAW did
+// is not reported: a `protools.menu` action succeeds for its caller unless one of its own
+// texts is refused (InvalidCharacter), and then nothing of it runs.
+Error dispatch_menu(const action::Menu& menu, base::Arena& arena) noexcept;
 
 Error run_edit(const action::Edit& edit, base::Arena& arena) noexcept;
 Error run_track(const action::Track& track, base::Arena& arena) noexcept;

@@ -33,6 +33,9 @@ Error narrow_selection(base::Arena& arena) noexcept {
 }  // namespace
 
 Error send_to_daw(const action::SendToDaw& send, base::Arena& arena) noexcept {
+  // The last menu title, taken before anything runs.
+  const auto command = action::c_string(send.command);
+  if (!command) return command.error();
   if (send.launch)
     (void)focus_or_launch_app(app_bundle_id(send.daw.value_or(App::Protools), is_app_installed).data(), true);
   (void)focus_or_launch_app(bundle_id().data(), true);
@@ -54,7 +57,7 @@ Error send_to_daw(const action::SendToDaw& send, base::Arena& arena) noexcept {
   if (send.selection)
     if (Error e = narrow_selection(arena); e != Error::None) return e;
 
-  const char* transfer[] = {"Transfer", send.command.c_str(), nullptr};
+  const char* transfer[] = {"Transfer", *command, nullptr};
   (void)click_menu_item_for_app(bundle_id().data(), transfer);
   return Error::None;
 }

@@ -258,6 +258,45 @@ TEST_F(PluginStep, AWindowThatNeverAppearsEndsQuietlyWithSuccess) {
   EXPECT_EQ(err.text(), "");
 }
 
+// The step's titles reach the desktop as C strings: one holding a NUL would be cut there and
+// the part before it pressed, so the step is refused before it touches the DAW.
+TEST_F(PluginStep, ATitleHoldingANulIsRefusedAndNothingIsPressed) {
+  struct Case {
+    const char* what;
+    std::string name, parent, root;  // one of them holds a NUL; cut there, they name an item
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"name", "Gain\0x"s, "", "AudioSuite"},
+      {"parent menu", "EQ 3", "EQ\0x"s, "AudioSuite"},
+      {"root menu", "Gain", "", "AudioSuite\0x"s},
+  };
+  auto cut = [](const std::string& s) { return s.substr(0, s.find('\0')); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool whole : {false, true}) {
+      SetUp();
+      add_menu_bar();
+      const std::string name = whole ? c.name : cut(c.name);
+      const std::string parent = whole ? c.parent : cut(c.parent);
+      const std::string root = whole ? c.root : cut(c.root);
+      TapItem t;
+      t.name = action::ZText::terminated(name);
+      if (!parent.empty()) t.parent_menu = action::ZText::terminated(parent);
+      t.root_menu = action::ZText::terminated(root);
+      base::Arena arena;
+      if (whole) {
+        EXPECT_EQ(multitap::call(t, arena), Error::InvalidCharacter);
+        EXPECT_EQ(actions(), std::vector<std::string>{});
+        EXPECT_TRUE(sim::attributes_set().empty());
+      } else {  // the cut titles do press an item here
+        EXPECT_EQ(multitap::call(t, arena), Error::None);
+        EXPECT_FALSE(actions().empty());
+      }
+    }
+  }
+}
+
 TEST_F(PluginStep, AStepWithACommandRunsOnlyTheCommand) {
   add_menu_bar();
   TapItem t = step("cmd");

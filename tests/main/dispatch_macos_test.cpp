@@ -269,11 +269,15 @@ TEST_F(Desktop, ClickMenuForAppPath) {
     return n;
   }();
   for (auto& n : names) titles.push_back(action::ZText::terminated(n));
-  EXPECT_TRUE(macos::actions::click_menu_for_app(App::Loomtag, titles));
+  const auto path = macos::actions::title_path(titles);
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(macos::actions::click_menu_for_app(App::Loomtag, *path));
   EXPECT_EQ(trace(), (Trace{"AXPress m15"}));
 
-  EXPECT_FALSE(macos::actions::click_menu_for_app(App::Loomtag, {})) << "no title, nothing pressed";
-  EXPECT_FALSE(macos::actions::click_menu_for_app(App::Reaper, titles)) << "not running";
+  const auto empty = macos::actions::title_path({});
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(macos::actions::click_menu_for_app(App::Loomtag, *empty)) << "no title, nothing pressed";
+  EXPECT_FALSE(macos::actions::click_menu_for_app(App::Reaper, *path)) << "not running";
   EXPECT_EQ(trace().size(), 1u);
 }
 

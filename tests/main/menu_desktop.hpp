@@ -52,7 +52,8 @@ class MenuDesktop : public AxDesktop {
     return t;
   }
 
-  void dispatch(const action::Menu& menu) { main::dispatch_menu(menu, arena_); }
+  // These menus carry no text of their own to refuse: every one succeeds for its caller.
+  void dispatch(const action::Menu& menu) { EXPECT_EQ(main::dispatch_menu(menu, arena_), Error::None); }
 
   // Runs `fn` and returns what it wrote to standard error, without the client library's lines.
   template <class Fn>
