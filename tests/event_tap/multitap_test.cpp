@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -116,14 +117,19 @@ TEST_F(MultitapTest, APressWhileAStepPlaysStartsAnotherTimer) {
   static const Multitap single{kOne};
   // The first step is still playing when the next press comes; that press must start a
   // timer of its own, which plays while the first step waits for it.
-  DispatchRecorder::set_during([](const std::string& label) {
+  std::atomic<bool> first_step_done{false};
+  DispatchRecorder::set_during([&](const std::string& label) {
     if (label != "s1") return;
     multitap::arm(single);
     EXPECT_TRUE(DispatchRecorder::wait_for(2));
+    first_step_done = true;
+    first_step_done.notify_all();
   });
   const Multitap m{kThree};
   multitap::arm(m);
   ASSERT_TRUE(DispatchRecorder::wait_for(2));
+  // The first step's thread must see both calls before the next test forgets them.
+  first_step_done.wait(false);
   EXPECT_EQ(played(), (std::vector<std::string>{"s1@200", "one@200"}));
 }
 
