@@ -84,6 +84,7 @@ TEST(SocketServer, SetUpLeavesTheFileCreationMaskAlone) {
   struct stat st;
   ASSERT_EQ(::stat((dir + "/keywren.sock").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u) << "owner-only all the same";
+  fs::remove_all(dir);  // the server listens on for the rest of the process; nobody connects
 }
 
 }  // namespace

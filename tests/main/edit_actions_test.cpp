@@ -272,12 +272,12 @@ TEST_F(EditActions, TrimsArePressedUnderEitherSpellingOfTheSubmenu) {
   const Strings fills = {"To Selection", "To Fill Selection", "Start to Fill Selection", "End to Fill Selection"};
   Strings pressed;
   auto submenu = [&](const std::string& title, const Strings& items, bool enabled) {
-    sim::MenuItemSpec spec{.title = title};
+    sim::MenuItemSpec submenu_def{.title = title};
     for (const auto& item : items)
-      spec.submenu.push_back({.title = item, .enabled = enabled, .on_press = [&pressed, title, item] {
-                                pressed.push_back(title + " > " + item);
-                              }});
-    return spec;
+      submenu_def.submenu.push_back({.title = item, .enabled = enabled, .on_press = [&pressed, title, item] {
+                                       pressed.push_back(title + " > " + item);
+                                     }});
+    return submenu_def;
   };
   auto under = [&](const std::string& title) {
     Strings out;
