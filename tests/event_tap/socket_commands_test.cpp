@@ -67,10 +67,21 @@ const config::Hotkey kList[] = {
 
 class SocketCommands : public ::testing::Test {
  protected:
+  // One server for the whole process: it listens until the process ends, and its folder goes
+  // then.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ec;
+      if (!path.empty()) fs::remove_all(path, ec);
+    }
+  };
   static void SetUpTestSuite() {
+    static Folder folder;
     static std::string path = [] {
       std::string tmpl = (fs::temp_directory_path() / "kw-cmd-XXXXXX").string();
       if (!::mkdtemp(tmpl.data())) return std::string();
+      folder.path = tmpl;
       if (!socket::start(tmpl)) return std::string();
       return tmpl + "/keywren.sock";
     }();
