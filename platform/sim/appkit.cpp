@@ -145,6 +145,7 @@ void reset() {
   d.virtual_clock = false;
   d.virtual_now = 0;
   d.timers.clear();
+  d.hold_asleep = nullptr;
   d.main_queue.clear();
   d.terminate_requested = false;
   d.apps.clear();

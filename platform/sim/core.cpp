@@ -1,5 +1,8 @@
 // The simulated desktop's clock, dispatch queues and application loop.
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <utility>
 
 #include "base/thread.hpp"
 #include "platform/app.hpp"
@@ -13,6 +16,7 @@ namespace {
 
 thread_local bool t_in_global = false;
 thread_local int t_acting_main = 0;
+thread_local Desktop::Asleep* t_asleep = nullptr;  // this thread's own sleep, while it lasts
 
 std::int64_t real_now_ms() {
   using namespace std::chrono;
@@ -72,6 +76,56 @@ const bool g_main_recorded = [] {
   return true;
 }();
 
+// Marks running again every sleeping block whose wake time has come, whose event came or
+// whose test ended (lock held).
+void wake_due(Desktop& d) {
+  for (Desktop::Asleep* a : d.asleep) {
+    if (a->woken) continue;
+    if (d.virtual_now >= a->wake || a->generation != d.generation || !d.virtual_clock || (a->event && (*a->event)())) {
+      a->woken = true;
+      ++d.busy_global;
+    }
+  }
+}
+
+// What the calling thread itself adds to busy_global: a global-queue block that is not asleep.
+int own_busy() { return t_in_global && (!t_asleep || t_asleep->woken) ? 1 : 0; }
+
+// Lets the global queue settle: waits until every other block has run to its end or to a
+// sleep, or until the caller's own sleep is over. The real wait is bounded so nothing hangs.
+void settle(Desktop& d, std::unique_lock<std::recursive_mutex>& lock) {
+  d.cv.wait_for(lock, std::chrono::seconds(2), [&] {
+    wake_due(d);
+    return (t_asleep && t_asleep->woken) || d.busy_global <= own_busy();
+  });
+}
+
+// The calling global-queue block falls asleep: its wake time is recorded in the same locked
+// step in which it stops counting as running. Returns the sleep it interrupts, if any.
+Desktop::Asleep* fall_asleep(Desktop& d, std::unique_lock<std::recursive_mutex>& lock, Desktop::Asleep& self) {
+  d.asleep.push_back(&self);
+  --d.busy_global;
+  Desktop::Asleep* outer = std::exchange(t_asleep, &self);
+  d.cv.notify_all();
+  if (d.hold_asleep) {
+    auto hold = d.hold_asleep;
+    lock.unlock();
+    hold();
+    lock.lock();
+  }
+  return outer;
+}
+
+// The block runs on; a sleep nobody ended (one cut short) counts it as running here.
+void wake_up(Desktop& d, Desktop::Asleep& self, Desktop::Asleep* outer) {
+  if (!self.woken) {
+    self.woken = true;
+    ++d.busy_global;
+  }
+  std::erase(d.asleep, &self);
+  t_asleep = outer;
+}
+
 }  // namespace
 
 Desktop& desktop() {
@@ -113,16 +167,21 @@ bool block_until(std::int64_t deadline, const std::function<bool()>& done) {
     return done();
   }
   if (t_in_global) {
-    // Waiting on an event, not sleeping a set time: asleep as far as settling is concerned.
-    --d.busy_global;
-    d.cv.notify_all();
-    d.cv.wait(lock, [&] { return over() || !d.virtual_clock || d.virtual_now >= deadline; });
-    ++d.busy_global;
+    // Waiting on an event, not sleeping a set time: asleep as far as settling is concerned, and
+    // woken by whoever sees the event come or moves the clock to the deadline.
+    const std::function<bool()> event = done;
+    Desktop::Asleep self{.wake = deadline, .event = &event, .generation = generation};
+    Desktop::Asleep* outer = fall_asleep(d, lock, self);
+    d.cv.wait(lock, [&] {
+      wake_due(d);
+      return self.woken;
+    });
+    wake_up(d, self, outer);
     return done();
   }
   for (;;) {
     if (over()) return done();
-    d.cv.wait_for(lock, std::chrono::seconds(2), [&] { return d.busy_global <= 0; });
+    settle(d, lock);
     if (over() || d.virtual_now >= deadline) return done();
     std::int64_t next = deadline;
     if (!d.timers.empty()) next = std::min(next, std::max(d.timers.begin()->first.first, d.virtual_now));
@@ -147,8 +206,24 @@ void schedule(std::int64_t delay_ms, std::function<void()> fn) {
 void advance_to(std::int64_t target) {
   Desktop& d = desktop();
   std::unique_lock lock(d.mu);
-  for (;;) {
-    if (!d.timers.empty() && d.timers.begin()->first.first <= target) {
+  const std::uint64_t generation = d.generation;
+  // After a reset() the clock belongs to whatever runs next.
+  while (d.generation == generation) {
+    if (t_asleep && t_asleep->woken) return;  // the caller's own sleep is over
+    std::int64_t wake = std::numeric_limits<std::int64_t>::max();
+    for (const Desktop::Asleep* a : d.asleep)
+      if (!a->woken) wake = std::min(wake, a->wake);
+    const bool timer_due = !d.timers.empty() && d.timers.begin()->first.first <= target;
+    if (wake <= target && (!timer_due || wake < d.timers.begin()->first.first)) {
+      // A sleeping block wakes first: it runs on before time moves further, as it would on a
+      // real desktop however its thread were scheduled.
+      if (wake > d.virtual_now) d.virtual_now = wake;
+      wake_due(d);
+      d.cv.notify_all();
+      settle(d, lock);
+      continue;
+    }
+    if (timer_due) {
       auto due = d.timers.begin()->first.first;
       auto fn = std::move(d.timers.begin()->second);
       d.timers.erase(d.timers.begin());
@@ -159,6 +234,7 @@ void advance_to(std::int64_t target) {
       continue;
     }
     if (target > d.virtual_now) d.virtual_now = target;
+    wake_due(d);
     d.cv.notify_all();
     return;
   }
@@ -180,18 +256,26 @@ void sleep_ms(std::int64_t ms) noexcept {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return;
   }
-  // Let the global queue settle first, so a block queued before the sleep has run (or is
-  // itself asleep) before time moves on; the real wait is bounded so nothing can hang.
-  if (t_in_global) --d.busy_global;
-  d.cv.notify_all();
-  d.cv.wait_for(lock, std::chrono::seconds(2), [&] { return d.busy_global <= 0; });
-  std::int64_t target = d.virtual_now + std::max<std::int64_t>(ms, 0);
-  lock.unlock();
-  advance_to(target);
-  if (t_in_global) {
-    lock.lock();
-    ++d.busy_global;
+  const std::int64_t target = d.virtual_now + std::max<std::int64_t>(ms, 0);
+  if (!t_in_global) {
+    // Let the global queue settle first, so a block queued before the sleep has run (or is
+    // itself asleep) before time moves on.
+    settle(d, lock);
+    lock.unlock();
+    advance_to(target);
+    return;
   }
+  // A global-queue block wakes at its own wake time: it moves the clock there itself only when
+  // nobody else has reached it once the queue settled.
+  Desktop::Asleep self{.wake = target, .event = nullptr, .generation = d.generation};
+  Desktop::Asleep* outer = fall_asleep(d, lock, self);
+  settle(d, lock);
+  if (!self.woken) {
+    lock.unlock();
+    advance_to(target);
+    lock.lock();
+  }
+  wake_up(d, self, outer);
 }
 
 }  // namespace clock
@@ -353,6 +437,12 @@ void advance(std::int64_t ms) {
 }
 
 void after(std::int64_t delay_ms, std::function<void()> fn) { schedule(delay_ms, std::move(fn)); }
+
+void hold_global_blocks_asleep(std::function<void()> hold) {
+  Desktop& d = desktop();
+  std::lock_guard lock(d.mu);
+  d.hold_asleep = std::move(hold);
+}
 
 }  // namespace sim
 }  // namespace keywren::platform

@@ -168,7 +168,18 @@ struct Desktop {
   std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> timers;
   bool timer_thread_started = false;
   int busy_global = 0;           // global-queue blocks queued or running and not asleep
+  // A global-queue block asleep under the virtual clock: it wakes when the clock reaches `wake`,
+  // when `event` (checked with the lock held) holds, or at reset(). Whoever sees that first marks
+  // it running again, in the same locked step, so nobody moves time past a block yet to run on.
+  struct Asleep {
+    std::int64_t wake;
+    const std::function<bool()>* event;  // null: a plain sleep
+    std::uint64_t generation;
+    bool woken = false;
+  };
+  std::vector<Asleep*> asleep;
   std::uint64_t generation = 0;  // moved on by reset(): waits in progress give up
+  std::function<void()> hold_asleep;  // sim::hold_global_blocks_asleep
 
   // dispatch
   std::deque<std::function<void()>> main_queue;

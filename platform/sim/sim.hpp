@@ -44,6 +44,11 @@ void advance(std::int64_t ms);
 // Runs `fn` once when the clock reaches now + delay_ms (on the thread that moves the clock;
 // under the real clock on the desktop's timer thread).
 void after(std::int64_t delay_ms, std::function<void()> fn);
+// Runs `hold` on a global-queue block's thread each time the block starts a sleep or a wait
+// under the virtual clock, once its wake time is set and it no longer counts as running, and
+// without the desktop's lock: a test holds the block there, as a loaded machine may leave its
+// thread unscheduled. Null: none.
+void hold_global_blocks_asleep(std::function<void()> hold);
 
 // ---- applications ---------------------------------------------------------------------------
 struct AppSpec {

@@ -131,6 +131,71 @@ TEST_F(Desktop, ModalActionsAnswerWhenTheirPopupClosesOrTimeOut) {
             std::pair(ax::AxError::Success, std::int64_t{0}));
 }
 
+// A global-queue block's sleep ends at its own wake time, however late its thread is
+// scheduled: here it is held inside its sleep until another thread's longer sleep has reached
+// that time. The block runs on then, and the other sleep waits for it before time moves on.
+TEST_F(Desktop, AGlobalBlockAsleepRunsOnAtItsWakeTimeHoweverLateItsThreadIs) {
+  sim::use_virtual_clock();
+  sim::hold_global_blocks_asleep([] {
+    while (pf::clock::now_ms() < 200) std::this_thread::yield();
+  });
+  std::atomic<std::int64_t> woke_at{-1};
+  pf::dispatch::async_global(pf::dispatch::Qos::UserInteractive, [&] {
+    pf::clock::sleep_ms(200);
+    woke_at = pf::clock::now_ms();
+  });
+  pf::clock::sleep_ms(1000);
+  EXPECT_EQ(woke_at, 200) << "the block ran on at its wake time, before this sleep ended";
+  EXPECT_EQ(pf::clock::now_ms(), 1000);
+}
+
+// A block waiting on an event runs on as soon as the event comes: a sleep that starts after
+// the event waits for the block before it moves the clock.
+TEST_F(Desktop, AGlobalBlockWhoseWaitEndedRunsBeforeTheClockMovesOn) {
+  sim::use_virtual_clock();
+  auto app = sim::add_app({.bundle_id = "com.example.popups"});
+  auto trigger = sim::add_child(sim::add_window(app, "W"), {.role = "AXPopUpButton", .identifier = "p"});
+  sim::attach_popup(app, trigger, {{.title = "One"}}, 10);
+  std::promise<void> waiting;
+  std::atomic<bool> once{false};
+  sim::hold_global_blocks_asleep([&] {
+    if (!once.exchange(true)) waiting.set_value();
+  });
+  std::atomic<std::int64_t> answered_at{-1};
+  pf::dispatch::async_global(pf::dispatch::Qos::UserInteractive, [&, trigger] {
+    ax::set_messaging_timeout(trigger, 5.0f);
+    ax::perform_action(trigger, "AXShowMenu");
+    answered_at = pf::clock::now_ms();
+  });
+  waiting.get_future().wait();
+  sim::end_modal(trigger);
+  pf::clock::sleep_ms(1000);
+  EXPECT_EQ(answered_at, 0) << "the block answered when its modal state ended";
+  EXPECT_EQ(pf::clock::now_ms(), 1000);
+}
+
+// A sleep cut short by reset() leaves the clock of whatever runs next alone.
+TEST_F(Desktop, AGlobalBlockAsleepAcrossAResetDoesNotMoveTheNewClock) {
+  sim::use_virtual_clock();
+  std::promise<void> asleep, release;
+  std::shared_future<void> released = release.get_future().share();
+  sim::hold_global_blocks_asleep([&, released] {
+    asleep.set_value();
+    released.wait();
+  });
+  std::promise<void> done;
+  pf::dispatch::async_global(pf::dispatch::Qos::UserInteractive, [&] {
+    pf::clock::sleep_ms(500);
+    done.set_value();
+  });
+  asleep.get_future().wait();
+  sim::reset();
+  sim::use_virtual_clock(0);
+  release.set_value();
+  done.get_future().wait();
+  EXPECT_EQ(pf::clock::now_ms(), 0);
+}
+
 TEST_F(Desktop, PermissionElementAtAPointAndFocus) {
   auto back = sim::add_app({.bundle_id = "com.example.back"});
   sim::add_child(back, {.role = "AXWindow", .title = "Back", .position = Point{0, 0}, .size = Size{500, 500}});
