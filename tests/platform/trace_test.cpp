@@ -2,6 +2,7 @@
 // a sink, and never with the desktop's lock held.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -97,13 +98,17 @@ TEST_F(Trace, NothingWithoutASinkAndResetRemovesIt) {
 }
 
 // The sink runs outside the desktop's lock: another thread can take it meanwhile, so a sink
-// that calls back into the desktop (or waits on a thread that does) cannot deadlock.
+// that calls back into the desktop (or waits on a thread that does) cannot deadlock. A worker
+// or timer thread of the desktop may hold the lock for a moment, so the other thread tries for
+// a while; a lock held by the tracing thread would stay held for all of it.
 TEST_F(Trace, TheSinkRunsWithoutTheDesktopLock) {
   std::vector<bool> free_while_tracing;
   sim::set_trace([&](std::string_view) {
     bool got = false;
     std::thread other([&] {
-      got = pf::desktop().mu.try_lock();
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      while (!(got = pf::desktop().mu.try_lock()) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
       if (got) pf::desktop().mu.unlock();
     });
     other.join();
