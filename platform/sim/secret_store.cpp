@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,18 +64,17 @@ Result<std::string> read(std::string_view name) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(error_from_errno(errno));
   if (!S_ISREG(st.st_mode)) return fail(Error::WrongType);
-  // Read straight into storage sized up front, one byte more to see the end, so no buffer or
-  // outgrown block keeps a copy of the value. At least kMinBlock, more than any short-string
-  // buffer, so the value lives in its own block and moving the string only hands it over.
-  constexpr std::size_t kMinBlock = 64;
-  std::string out(std::max(static_cast<std::size_t>(st.st_size) + 1, kMinBlock), '\0');
+  // Nothing is read of a value past the bound: a huge file would hold the caller meanwhile.
+  if (st.st_size > static_cast<off_t>(kMaxValueBytes)) return fail(Error::FileTooBig);
+  // Read straight into storage sized for the largest value, one byte more to see the end, so
+  // no buffer or outgrown block keeps a copy of the value. More than any short-string buffer,
+  // so the value lives in its own block and moving the string only hands it over.
+  std::string out(kMaxValueBytes + 1, '\0');
   std::size_t len = 0;
   for (;;) {
-    if (len == out.size()) {  // the file grew since fstat: move to a larger block, wipe the old
-      std::string larger(out.size() * 2, '\0');
-      std::memcpy(larger.data(), out.data(), len);
+    if (len == out.size()) {  // the file grew past the bound since fstat
       explicit_bzero(out.data(), out.size());
-      out.swap(larger);
+      return fail(Error::FileTooBig);
     }
     const ssize_t n = ::read(fd.get(), out.data() + len, out.size() - len);
     if (n < 0 && errno == EINTR) continue;

@@ -58,7 +58,7 @@ void type_setting(const char* setting) noexcept {
   try {
     auto stored = platform::secrets::read(setting);
     if (!stored) {
-      if (stored.error() == Error::WrongType) {
+      if (stored.error() == Error::WrongType || stored.error() == Error::FileTooBig) {
         base::print_failure(std::string("typed text ") + setting + " unusable: ", stored.error());
       } else if (stored.error() != Error::FileNotFound) {
         base::print_failure(std::string("typed text ") + setting + " unreadable: ", stored.error());

@@ -116,6 +116,14 @@ TEST_F(FixedHotkeys, ATextWithACharacterOutsideTheLayoutTypesNothingAndIsNeverSh
   for (const auto& line : sim::system_log()) EXPECT_EQ(line.find("hunter"), std::string::npos);
 }
 
+TEST_F(FixedHotkeys, ASettingOverTheBoundTypesNothing) {
+  ASSERT_TRUE(platform::secrets::write("typed_text_1", std::string(platform::secrets::kMaxValueBytes + 1, 'a')));
+  StderrCapture err;
+  carbon::pw1();
+  EXPECT_TRUE(typed().empty());
+  EXPECT_EQ(err.text(), "typed text typed_text_1 unusable: error.FileTooBig\n");
+}
+
 // A Unix socket at `path`, bound through the folder's descriptor so the address stays short
 // wherever the temporary folder is.
 void make_socket(const fs::path& path) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,13 +51,23 @@ TEST_F(SecretStore, WritesPrivateFilesAndReadsThemBack) {
   EXPECT_EQ(secrets::read("typed_text_1").error(), Error::FileNotFound);
 }
 
-TEST_F(SecretStore, ReadsBackValuesOfAnyLengthWhole) {
+TEST_F(SecretStore, ReadsBackValuesOfAnyLengthUpToTheBoundWhole) {
   for (std::size_t size : {1u, 15u, 16u, 62u, 63u, 64u, 65u, 4095u, 4096u, 4097u, 70000u}) {
     std::string value(size, '\0');
     for (std::size_t i = 0; i < size; ++i) value[i] = static_cast<char>('!' + i % 90);
     ASSERT_TRUE(secrets::write("typed_text_1", value));
-    EXPECT_EQ(secrets::read("typed_text_1").value(), value) << size;
+    if (size <= secrets::kMaxValueBytes)
+      EXPECT_EQ(secrets::read("typed_text_1").value(), value) << size;
+    else
+      EXPECT_EQ(secrets::read("typed_text_1").error(), Error::FileTooBig) << size;
   }
+}
+
+// A huge value is refused by its size alone: none of it is read.
+TEST_F(SecretStore, RefusesAHugeValueWithoutReadingIt) {
+  ASSERT_TRUE(secrets::write("typed_text_1", "x"));
+  ASSERT_EQ(::truncate((dir / "typed_text_1").c_str(), off_t{1} << 30), 0) << "a sparse 1 GiB file";
+  EXPECT_EQ(secrets::read("typed_text_1").error(), Error::FileTooBig);
 }
 
 TEST_F(SecretStore, RefusesNamesThatAreNotOnePlainFileName) {
