@@ -90,8 +90,8 @@ void run(const action::ClipList& r, base::Arena&) noexcept { popups::ClipList::e
 void run(const action::ClipFilter& r, base::Arena&) noexcept { popups::ClipFilter::execute(r); }
 void run(const action::NudgeValue& r, base::Arena&) noexcept { popups::NudgeValue::execute(r); }
 
-void run(const action::TrackName& r, base::Arena& arena) noexcept {
-  popups::openMenu(true, popups::kTrackNamePopup, popup_title_path(r.item), r.state, arena);
+Error run(const action::TrackName& r, base::Arena& arena) noexcept {
+  return popups::openMenu(true, popups::kTrackNamePopup, popup_title_path(r.item), r.state, arena);
 }
 
 // The actions below carry texts of their own: each is taken as a C string before anything runs.

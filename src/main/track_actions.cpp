@@ -71,9 +71,8 @@ Error minimize(action::Minimize which, base::Arena& arena) noexcept {
     auto reply = ptsl::makeReqCmd(arena, req);
     if (!reply) return reply.error();
   }
-  protools::menus::menus::openMenu(true, protools::menus::menus::kTrackNamePopup, kScrollIntoView, MenuState::toggle,
-                                   arena);
-  return Error::None;
+  return protools::menus::menus::openMenu(true, protools::menus::menus::kTrackNamePopup, kScrollIntoView,
+                                          MenuState::toggle, arena);
 }
 
 }  // namespace

@@ -103,15 +103,18 @@ std::optional<std::string_view> selected_track_name(base::Arena& arena) noexcept
   return selected_track_name_in(*reply, arena);
 }
 
-void openMenu(bool need_track, const char* popup_id, std::span<const char* const> titles, MenuState state,
-              base::Arena& arena) noexcept {
+Error openMenu(bool need_track, const char* popup_id, std::span<const char* const> titles, MenuState state,
+               base::Arena& arena) noexcept {
   bring_daw_to_front();
   std::optional<std::string_view> value;
   if (need_track) value = selected_track_name(arena);
+  // The name goes to the desktop as a C string: one cut at a NUL could match another track's popup.
+  if (value && value->find('\0') != std::string_view::npos) return Error::InvalidCharacter;
   TitleSlots path{};
   if (!titles.empty()) path[0] = titles[0];
   if (titles.size() > 1) path[1] = titles[1];
   press(popup_id, value ? value->data() : nullptr, path, state);
+  return Error::None;
 }
 
 }  // namespace keywren::protools::menus::menus

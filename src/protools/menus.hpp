@@ -12,6 +12,7 @@
 
 #include "action/action.hpp"
 #include "base/arena.hpp"
+#include "base/error.hpp"
 
 namespace keywren::protools::menus {
 
@@ -63,9 +64,10 @@ void bring_daw_to_front() noexcept;
 
 // Presses the first one or two `titles` in the popup `popup_id`. With `need_track`, the
 // popup is the one whose trigger carries the name of the first selected track (asked of the
-// DAW, command 3); when that cannot be had, the first popup with the identifier.
-void openMenu(bool need_track, const char* popup_id, std::span<const char* const> titles, MenuState state,
-              base::Arena& arena) noexcept;
+// DAW, command 3); when that cannot be had, the first popup with the identifier. A name that
+// holds a NUL presses nothing: InvalidCharacter.
+Error openMenu(bool need_track, const char* popup_id, std::span<const char* const> titles, MenuState state,
+               base::Arena& arena) noexcept;
 
 // The name of the first selected track that has one, unescaped and NUL-terminated in
 // `arena`; nothing when the DAW does not answer, refuses, or has none selected.

@@ -221,8 +221,8 @@ class TrackNamePopup : public EditWindow {
     daw_sim_->script(3, 1,
                      daw_sim::Reply::ok(R"({"track_list":[)" + tracks + R"(],"pagination_response":{"total":2}})"));
   }
-  void open(std::vector<const char*> titles = {"Scroll Into View"}) {
-    popups::openMenu(true, "name", titles, MenuState::toggle, arena_);
+  Error open(std::vector<const char*> titles = {"Scroll Into View"}) {
+    return popups::openMenu(true, "name", titles, MenuState::toggle, arena_);
   }
 
   std::unique_ptr<daw_sim::Simulator> daw_sim_;
@@ -257,7 +257,7 @@ TEST_F(TrackNamePopup, SelectedTrackChoosesThePopup) {
   for (const auto& c : cases) {
     SetUp();
     answer_tracks(c.tracks);
-    open();
+    EXPECT_EQ(open(), Error::None) << c.what;
     EXPECT_EQ(pressed_on_, c.popup) << c.what;
     auto bodies = daw_sim_->requests_of(3);
     ASSERT_EQ(bodies.size(), 1u) << c.what;
@@ -272,15 +272,23 @@ TEST_F(TrackNamePopup, RefusalOrNoReplyPressesWithoutAValue) {
   daw_sim_->script(3, 1, daw_sim::Reply::refuse(R"({"command_error_message":"no session"})"));
   daw_sim_->script(3, 2, daw_sim::Reply::refuse(R"({"command_error_message":"no session"})"));
   ::testing::internal::CaptureStderr();
-  open();
+  EXPECT_EQ(open(), Error::None);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.find("PTSL error"), std::string::npos) << "a refusal writes no line of this layer";
   EXPECT_EQ(pressed_on_, "Dialog 1");
 
   SetUp();
   daw_sim_->stop();
-  open();
+  EXPECT_EQ(open(), Error::None);
   EXPECT_EQ(pressed_on_, "Dialog 1");
+}
+
+// Cut at its NUL, the name would match another track's popup ("Dialog 1").
+TEST_F(TrackNamePopup, ANameHoldingANulPressesNothing) {
+  answer_tracks(R"({"is_selected":"TAState_Set","name":"Dialog 1\u0000 copy"})");
+  EXPECT_EQ(open(), Error::InvalidCharacter);
+  EXPECT_EQ(pressed_on_, "");
+  EXPECT_TRUE(actions().empty());
 }
 
 TEST_F(TrackNamePopup, OnlyTheFirstTwoTitlesAreUsedAndNoTrackIsAskedWithoutNeed) {
@@ -289,7 +297,7 @@ TEST_F(TrackNamePopup, OnlyTheFirstTwoTitlesAreUsedAndNoTrackIsAskedWithoutNeed)
   sim::attach_popup(daw_, t, Items{{.title = "Show", .submenu = {{.title = "Color", .submenu = {{.title = "Red"}}}}}},
                     0);
   const char* titles[] = {"Show", "Color", "Red"};
-  popups::openMenu(false, "grp", titles, MenuState::toggle, arena_);
+  EXPECT_EQ(popups::openMenu(false, "grp", titles, MenuState::toggle, arena_), Error::None);
   // Color is the last item walked: pressed (it opens its submenu, so the popup left open is
   // cancelled), and Red is never reached.
   EXPECT_EQ(actions(), (std::vector<std::string>{"AXShowMenu #grp", "AXPress Show", "AXPress Color", "AXCancel #"}));
