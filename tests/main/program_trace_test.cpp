@@ -3,12 +3,15 @@
 // start-up, so each run is one whole start-up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -63,7 +66,9 @@ class ProgramTrace : public ::testing::Test {
   };
 
   // Runs the program to its end with HOME and the desktop's settings set; captures stderr.
-  Run run(std::optional<std::string> trace) {
+  // `without_fowner`: as root, but without root's right to change the mode of another user's
+  // file, so such a file stays another user's.
+  Run run(std::optional<std::string> trace, bool without_fowner = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string_view v(*e);
@@ -79,18 +84,19 @@ class ProgramTrace : public ::testing::Test {
 
     int pipe_fds[2];
     EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     std::string program = KEYWREN_PROGRAM;
     char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = ::fork();
+    if (pid == 0) {  // only calls that are safe in a child of a threaded process
+      const int in = ::open("/dev/null", O_RDONLY);
+      if (::dup2(pipe_fds[1], 2) < 0 || in < 0 || ::dup2(in, 0) < 0) ::_exit(126);
+      if (without_fowner && ::prctl(PR_CAPBSET_DROP, CAP_FOWNER, 0, 0, 0) != 0) ::_exit(125);
+      ::execve(program.c_str(), argv, envp.data());
+      ::_exit(127);
+    }
     ::close(pipe_fds[1]);
     Run out;
-    if (rc != 0) {
+    if (pid < 0) {
       ::close(pipe_fds[0]);
       ADD_FAILURE() << "cannot start " << program;
       return out;
@@ -158,6 +164,57 @@ TEST_F(ProgramTrace, AFileIsAppendedToAndPrivate) {
   }
   EXPECT_EQ(registered, 2) << "one per run: the second run appended";
   EXPECT_EQ(refused_taps, 2);
+}
+
+// A file that was there already is made private too, and keeps what it held.
+TEST_F(ProgramTrace, AFileThatWasThereIsMadePrivate) {
+  const fs::path file = home_ / "trace.log";
+  std::ofstream(file) << "earlier\n";
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_EQ(run(file.string()).status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto lines = split_lines(text.str());
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "earlier");
+}
+
+// What cannot be made readable by its owner alone gets no trace, and that is said once.
+TEST_F(ProgramTrace, WhatCannotBeMadePrivateGetsNothing) {
+  const fs::path file = home_ / "trace.log";
+  const std::string refused = "sim: trace file " + file.string() + " cannot be made private: ";
+
+  {
+    SCOPED_TRACE("a named pipe");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const Run r = run(file.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(split_lines(r.err), (std::vector<std::string>{refused + "not a plain file", kNoPluginLine, kNoTapLine}));
+    char c;
+    EXPECT_EQ(::read(reader, &c, 1), 0) << "nothing was written to it";
+    ::close(reader);
+    fs::remove(file);
+  }
+
+  SCOPED_TRACE("another user's file");
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  std::ofstream(file).flush();
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  const Run r = run(file.string(), true);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(split_lines(r.err),
+            (std::vector<std::string>{refused + std::strerror(EPERM), kNoPluginLine, kNoTapLine}));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u);
+  EXPECT_EQ(st.st_size, 0);
 }
 
 TEST_F(ProgramTrace, AFileThatCannotBeOpenedIsSaidOnce) {

@@ -1,6 +1,7 @@
 #include "main/program/simulated_desktop.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,10 +117,24 @@ void set_up_trace(const char* where) {
     sim::set_trace([](std::string_view line) { base::print_line("sim: " + std::string(line)); });
     return;
   }
-  // Posted keys are traced, the typed-text hotkeys' too: the file is the user's alone.
-  const int fd = ::open(where, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // Posted keys are traced, the typed-text hotkeys' too: the file is the user's alone, whether
+  // or not it was here before. Only a plain file: a device or a pipe is not ours to make private.
+  const int fd = ::open(where, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) {
     base::print_line("sim: trace file " + std::string(where) + " cannot be opened: " + std::strerror(errno));
+    return;
+  }
+  struct stat st {};
+  const char* refused = nullptr;
+  if (::fstat(fd, &st) != 0)
+    refused = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    refused = "not a plain file";
+  else if (::fchmod(fd, 0600) != 0)
+    refused = std::strerror(errno);
+  if (refused) {
+    ::close(fd);
+    base::print_line("sim: trace file " + std::string(where) + " cannot be made private: " + refused);
     return;
   }
   // One write per line; O_APPEND keeps lines of several threads whole. The file stays open
