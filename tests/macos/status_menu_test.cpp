@@ -2,9 +2,12 @@
 // desktop.
 #include "macos/platform_bridge/status_menu.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <mutex>
 #include <string>
@@ -342,14 +345,25 @@ TEST_F(StatusMenu, ACallbackLongerThanASecondDisablesTheEventTaps) {
   bridge::forget_hotkey_window_for_tests();
 }
 
+// Other threads still run at Quit, so nothing is torn down (no static destructor runs), but
+// what standard output holds is written.
+struct TornDownSays {
+  ~TornDownSays() { std::fputs("torn down\n", stderr); }
+};
+
 TEST_F(StatusMenu, QuitEndsTheProcessFromInsideTheLoop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        static TornDownSays canary;
+        ::dup2(2, 1);
+        std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+        std::fputs("buffered output", stdout);
         keywren::platform::dispatch::async_main([] { sim::click_status_item("Quit"); });
         run_app_loop_menu_item(kVersion, true);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0),
+      ::testing::AllOf(::testing::HasSubstr("buffered output"), ::testing::Not(::testing::HasSubstr("torn down"))));
 }
 
 }  // namespace

@@ -54,25 +54,26 @@ class DispatchRecorder {
 
  private:
   static Error dispatch(const action::Action& a, base::Arena&) noexcept;
+  // Never destroyed: command threads that nobody joins may still use them at exit.
   static std::mutex& mu() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
   }
   static std::condition_variable& cv() {
-    static std::condition_variable c;
-    return c;
+    static auto* c = new std::condition_variable;
+    return *c;
   }
   static std::vector<Call>& calls() {
-    static std::vector<Call> v;
-    return v;
+    static auto* v = new std::vector<Call>;
+    return *v;
   }
   static Error& answer_() {
-    static Error e = Error::None;
-    return e;
+    static auto* e = new Error(Error::None);
+    return *e;
   }
   static std::function<void(const std::string&)>& during() {
-    static std::function<void(const std::string&)> f;
-    return f;
+    static auto* f = new std::function<void(const std::string&)>;
+    return *f;
   }
 };
 

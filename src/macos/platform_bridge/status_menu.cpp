@@ -3,6 +3,7 @@
 #include "macos/platform_bridge/status_menu.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -121,8 +122,10 @@ extern "C" void refresh_hotkeys_enabled_mark(void) {
 
 extern "C" void run_app_loop_menu_item(const char* version, bool hotkeys_enabled) {
   keywren::bridge::run_status_loop(version, hotkeys_enabled);
-  // "Quit" ended the loop: end the process without tearing anything down.
-  std::exit(0);
+  // "Quit" ended the loop: end the process without tearing anything down. The socket, MIDI and
+  // command threads still run, and static destructors would pull their state from under them.
+  std::fflush(stdout);
+  std::_Exit(0);
 }
 
 namespace keywren::bridge {
