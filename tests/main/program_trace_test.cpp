@@ -47,6 +47,19 @@ std::vector<std::string> split_lines(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> lines_of_file(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return split_lines(text.str());
+}
+
+// The permission bits, or -1 when the file cannot be looked at.
+int mode_of(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
 class ProgramTrace : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,14 +161,9 @@ TEST_F(ProgramTrace, AFileIsAppendedToAndPrivate) {
     EXPECT_EQ(split_lines(r.err), (std::vector<std::string>{kNoPluginLine, kNoTapLine}))
         << "nothing of the trace on stderr";
   }
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(mode_of(file), 0600);
 
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto lines = split_lines(text.str());
+  const auto lines = lines_of_file(file);
   int registered = 0, refused_taps = 0;
   for (const auto& line : lines) {
     EXPECT_TRUE(stamped(line)) << line;
@@ -172,13 +180,8 @@ TEST_F(ProgramTrace, AFileThatWasThereIsMadePrivate) {
   std::ofstream(file) << "earlier\n";
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   EXPECT_EQ(run(file.string()).status, 0);
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto lines = split_lines(text.str());
+  EXPECT_EQ(mode_of(file), 0600);
+  const auto lines = lines_of_file(file);
   ASSERT_GT(lines.size(), 1u);
   EXPECT_EQ(lines[0], "earlier");
 }
@@ -211,10 +214,8 @@ TEST_F(ProgramTrace, WhatCannotBeMadePrivateGetsNothing) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(split_lines(r.err),
             (std::vector<std::string>{refused + std::strerror(EPERM), kNoPluginLine, kNoTapLine}));
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0666u);
-  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(mode_of(file), 0666);
+  EXPECT_TRUE(lines_of_file(file).empty());
 }
 
 TEST_F(ProgramTrace, AFileThatCannotBeOpenedIsSaidOnce) {
