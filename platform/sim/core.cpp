@@ -169,8 +169,7 @@ bool block_until(std::int64_t deadline, const std::function<bool()>& done) {
   if (t_in_global) {
     // Waiting on an event, not sleeping a set time: asleep as far as settling is concerned, and
     // woken by whoever sees the event come or moves the clock to the deadline.
-    const std::function<bool()> event = done;
-    Desktop::Asleep self{.wake = deadline, .event = &event, .generation = generation};
+    Desktop::Asleep self{.wake = deadline, .event = &done, .generation = generation};
     Desktop::Asleep* outer = fall_asleep(d, lock, self);
     d.cv.wait(lock, [&] {
       wake_due(d);

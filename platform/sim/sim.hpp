@@ -39,7 +39,8 @@ void set_trace(TraceSink sink);  // null: none
 // ---- clock --------------------------------------------------------------------------------
 // Virtual time: clock::now_ms starts at `start_ms` and moves only by sleeps and advance().
 void use_virtual_clock(std::int64_t start_ms = 0);
-// Moves virtual time forward and runs every reaction that falls due, in time order.
+// Moves virtual time forward and runs every reaction that falls due, in time order; a sleeping
+// global-queue block whose wake time falls due runs on at that time, before time moves further.
 void advance(std::int64_t ms);
 // Runs `fn` once when the clock reaches now + delay_ms (on the thread that moves the clock;
 // under the real clock on the desktop's timer thread).
